@@ -145,8 +145,10 @@ class TempFolderTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // A unique name, so that tests running in parallel processes never share a folder.
         folder = juce::File::getSpecialLocation(juce::File::tempDirectory)
-                     .getNonexistentChildFile("morvex-legacy-test", "", false);
+                     .getChildFile("morvex-legacy-" + juce::Uuid().toString());
+        ASSERT_FALSE(folder.exists());
         ASSERT_TRUE(folder.createDirectory());
     }
 
