@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/UniqueTempFolder.h"
+
 // Builders of legacy program records, banks and presets from their byte layouts, written
 // independently of the readers under test.
 
@@ -145,11 +147,8 @@ class TempFolderTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        // A unique name, so that tests running in parallel processes never share a folder.
-        folder = juce::File::getSpecialLocation(juce::File::tempDirectory)
-                     .getChildFile("morvex-legacy-" + juce::Uuid().toString());
-        ASSERT_FALSE(folder.exists());
-        ASSERT_TRUE(folder.createDirectory());
+        folder = createUniqueTempFolder("morvex-legacy-test-");
+        ASSERT_TRUE(folder.isDirectory());
     }
 
     void TearDown() override { folder.deleteRecursively(); }
