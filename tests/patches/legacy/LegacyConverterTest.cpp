@@ -13,12 +13,12 @@ float valueOf(int program, int index) { return (float) (index + 1) / 1000.0f + (
 
 juce::MemoryBlock program(int number, const std::string& name, Bytes chunks = legacyChunks())
 {
-    RecordSpec spec;
-    spec.name = name;
-    spec.chunks = std::move(chunks);
+    RecordContent content;
+    content.name = name;
+    content.chunks = std::move(chunks);
     for (int i = 0; i < 697; ++i)
-        spec.params.push_back(valueOf(number, i));
-    return makeRecord(spec);
+        content.params.push_back(valueOf(number, i));
+    return makeRecord(content);
 }
 
 struct RecordingProgress : LegacyConverter::Progress

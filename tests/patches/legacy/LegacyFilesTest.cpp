@@ -14,9 +14,9 @@ std::string asString(const juce::MemoryBlock& block)
 
 juce::MemoryBlock failingRecord()
 {
-    RecordSpec spec;
-    spec.chunks = join({ chunk("PIID", text("XXXX")) });
-    return makeRecord(spec);
+    RecordContent content;
+    content.chunks = join({ chunk("PIID", text("XXXX")) });
+    return makeRecord(content);
 }
 
 std::vector<juce::MemoryBlock> passingRecords(int count)
@@ -24,9 +24,9 @@ std::vector<juce::MemoryBlock> passingRecords(int count)
     std::vector<juce::MemoryBlock> records;
     for (int i = 0; i < count; ++i)
     {
-        RecordSpec spec;
-        spec.name = ("Program " + juce::String(i)).toStdString();
-        records.push_back(makeRecord(spec));
+        RecordContent content;
+        content.name = ("Program " + juce::String(i)).toStdString();
+        records.push_back(makeRecord(content));
     }
     return records;
 }
