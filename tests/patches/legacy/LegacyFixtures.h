@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/UniqueTempFolder.h"
+
 // Builders of legacy program records, banks and presets from their byte layouts, written
 // independently of the readers under test.
 
@@ -145,9 +147,8 @@ class TempFolderTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        folder = juce::File::getSpecialLocation(juce::File::tempDirectory)
-                     .getNonexistentChildFile("morvex-legacy-test", "", false);
-        ASSERT_TRUE(folder.createDirectory());
+        folder = createUniqueTempFolder("morvex-legacy-test-");
+        ASSERT_TRUE(folder.isDirectory());
     }
 
     void TearDown() override { folder.deleteRecursively(); }
