@@ -3,6 +3,7 @@
 #include "engine/dsp/AllPassPath.h"
 
 #include <cstddef>
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -14,7 +15,7 @@ class Downsampler2xInterface
 public:
     virtual ~Downsampler2xInterface() = default;
     virtual void set_coefs (const float* coefs) noexcept = 0;
-    // The vector must hold at least as many values as the design has coefficients.
+    // Takes the first NC values; the designer yields exactly NC.
     virtual void set_coefs (const std::vector<double>& coefs) noexcept = 0;
     // Two consecutive input samples at the higher rate -> one output sample.
     virtual float process_sample (const float* in) noexcept = 0;
@@ -37,7 +38,8 @@ public:
 
     void set_coefs (const std::vector<double>& coefs) noexcept override
     {
-        for (size_t i = 0; i < NC; ++i)
+        // A short vector leaves the remaining coefficients as they were.
+        for (size_t i = 0; i < std::min<size_t> (NC, coefs.size()); ++i)
             _coefs[i] = static_cast<float> (coefs[i]);
     }
 

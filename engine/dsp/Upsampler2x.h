@@ -3,6 +3,7 @@
 #include "engine/dsp/AllPassPath.h"
 
 #include <cstddef>
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -17,7 +18,8 @@ class Upsampler2x
 public:
     void set_coefs (const std::vector<double>& coefs) noexcept
     {
-        for (size_t i = 0; i < NC; ++i)
+        // A short vector leaves the remaining coefficients as they were.
+        for (size_t i = 0; i < std::min<size_t> (NC, coefs.size()); ++i)
             _coefs[i] = static_cast<float> (coefs[i]);
     }
 
