@@ -1,0 +1,51 @@
+#pragma once
+
+#include <juce_data_structures/juce_data_structures.h>
+
+// The compressed properties file "props": the "user" settings, the patch browser's
+// "UPB_Props" (patch folder list and state trees) and the learned controllers "MIDICC".
+// The file is read once, at construction; each write replaces it whole. A file that
+// existed but could not be read is kept as a backup beside it before it is first
+// overwritten, and never costs the user the patch folders.
+class PropertiesFileStore
+{
+public:
+    // What a write stores.
+    struct Contents
+    {
+        juce::ValueTree userSettings;
+        juce::Array<juce::File> patchFolders;
+        // Copies of the patch manager's state trees, in the order they are stored.
+        juce::Array<juce::ValueTree> browserStateTrees;
+        juce::ValueTree midiMappings;
+    };
+
+    explicit PropertiesFileStore(juce::File propertiesFile);
+
+    // The stored node of that name, or an invalid tree when the file gave none.
+    juce::ValueTree getStoredUserSettings() const;
+    juce::ValueTree getStoredMidiMappings() const;
+    juce::ValueTree getStoredBrowserProperties() const;
+
+    // The stored folder list; the defaults whenever no folder can be read from the file.
+    juce::Array<juce::File> getPatchFolders(const juce::Array<juce::File>& defaultFolders) const;
+
+    // True when the file existed as a file but held no properties tree.
+    bool wasUnreadable() const noexcept { return unreadable; }
+
+    // The "props" tree a write stores; "patchBrowserIsOpen" is always stored as false.
+    static juce::ValueTree buildTree(const Contents& contents);
+
+    // Replaces the file; false when it was left as it was.
+    bool write(const Contents& contents);
+
+    const juce::File& getFile() const noexcept { return file; }
+
+private:
+    bool keepUnreadableFile();
+
+    const juce::File file;
+    juce::ValueTree stored;
+    bool unreadable = false;
+    bool backupPending = false;
+};
