@@ -158,7 +158,8 @@ TEST_F(PropertiesFile, DamagedFilesKeepTheFoldersAndAreBackedUpOnce)
         const auto backup = scratch.propertiesFile().getSiblingFile("props.kelvane.unreadable");
         juce::MemoryBlock kept;
         ASSERT_TRUE(backup.loadFileAsData(kept)) << name;
-        EXPECT_EQ(kept, bytes) << name;
+        EXPECT_EQ(kept.getSize(), bytes.getSize()) << name;
+        EXPECT_TRUE(bytes.isEmpty() || kept == bytes) << name;
         EXPECT_EQ(scratch.propertiesFile().getParentDirectory().getNumberOfChildFiles(juce::File::findFiles), 2)
             << name << ": one backup, however often written";
         EXPECT_EQ(readBack().getType().toString(), "props") << name;
