@@ -15,14 +15,27 @@ struct RecordingListener : KVJuce_UniversalPatchManager::Listener
     juce::String name;
 };
 
+/** Leaves the list from inside its first callback, taking another listener with it. */
+struct LeavingListener : RecordingListener
+{
+    using RecordingListener::RecordingListener;
+    void prePatchChange (KVJuce_UniversalPatchManager* manager) override
+    {
+        RecordingListener::prePatchChange (manager);
+        manager->removeListener (this);
+        manager->removeListener (alsoRemove);
+    }
+    Listener* alsoRemove = nullptr;
+};
+
 /** Announces patch events the way the manager will. */
 struct AnnouncingManager : KVJuce_UniversalPatchManager
 {
     void announceAll()
     {
-        listeners.call ([this] (Listener& l) { l.prePatchChange (this); });
-        listeners.call ([this] (Listener& l) { l.patchChanged (this); });
-        listeners.call ([this] (Listener& l) { l.patchOverwritten (this); });
+        callListeners ([this] (Listener& l) { l.prePatchChange (this); });
+        callListeners ([this] (Listener& l) { l.patchChanged (this); });
+        callListeners ([this] (Listener& l) { l.patchOverwritten (this); });
     }
 };
 
@@ -39,8 +52,26 @@ TEST (UniversalPatchManagerListeners, AreToldInTheOrderTheyWereAddedAndListedOnc
 
     EXPECT_EQ (journal.joinIntoString (","), "a:pre,b:pre,a:changed,b:changed");
 
+    journal.clear();
     manager.removeListener (&a);
+    manager.announceAll();
+    EXPECT_EQ (journal.joinIntoString (","), "b:pre,b:changed");
     EXPECT_FALSE (manager.containsListener (&a));
     EXPECT_TRUE (manager.containsListener (&b));
+}
+TEST (UniversalPatchManagerListeners, AListenerRemovedDuringACallIsNotCalledAfterwards)
+{
+    juce::StringArray journal;
+    LeavingListener leaving (journal, "leaving");
+    RecordingListener removed (journal, "removed"), staying (journal, "staying");
+    leaving.alsoRemove = &removed;
+    AnnouncingManager manager;
+    manager.addListener (&leaving);
+    manager.addListener (&removed);
+    manager.addListener (&staying);
+
+    manager.announceAll();
+
+    EXPECT_EQ (journal.joinIntoString (","), "leaving:pre,staying:pre,staying:changed");
 }
 } // namespace
