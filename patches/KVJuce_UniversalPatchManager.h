@@ -31,19 +31,6 @@ public:
     bool containsListener (Listener* listener) const { return listeners.contains (listener); }
 
 protected:
-    /** Calls every listener in the order they were added (the framework's
-        list calls the newest first). A listener removed by an earlier callback
-        is skipped. */
-    template <typename Callback>
-    void callListeners (Callback&& callback)
-    {
-        const auto snapshot = listeners.getListeners();
-
-        for (auto* listener : snapshot)
-            if (listeners.contains (listener))
-                callback (*listener);
-    }
-
     // Used on the message thread only, so the plain array without a lock.
     juce::ListenerList<Listener, juce::Array<Listener*>> listeners;
 

@@ -27,7 +27,7 @@ struct TickProbe : Parameter
     bool requeue = false;
 };
 
-/** Lists which engine objects registered with it. */
+/** Counts the engine objects listening to it; nothing else of a manager. */
 class PatchManagerDouble : public Morvex_PatchManager
 {
 public:
