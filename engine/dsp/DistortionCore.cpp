@@ -1,0 +1,170 @@
+#include "engine/dsp/DistortionCore.h"
+
+#include <algorithm>
+#include <cmath>
+
+void KV_OversamplingFilter::prepare(float oversampledRate) noexcept
+{
+    const double w = (juce::MathConstants<double>::pi / 2.0) / oversampledRate;
+    const double k = (double) (float) (2.0 * std::sin(corner * w));
+
+    // One section step {L += k B; H = in - L - B; B += k H} is the linear map
+    // (L, B) -> A (L, B) + (0, k) in; two steps with the same input are A^2 and (A + 1)(0, k).
+    const double a00 = 1.0, a01 = k, a10 = -k, a11 = 1.0 - k - k * k;
+    m00 = (float) (a00 * a00 + a01 * a10);
+    m01 = (float) (a00 * a01 + a01 * a11);
+    m10 = (float) (a10 * a00 + a11 * a10);
+    m11 = (float) (a10 * a01 + a11 * a11);
+    n0 = (float) (a01 * k);
+    n1 = (float) ((a11 + 1.0) * k);
+    reset();
+}
+
+void KV_OversamplingFilter::reset() noexcept
+{
+    low.fill(0.0f);
+    band.fill(0.0f);
+}
+
+void KV_OversamplingFilter::process(float* samples, int count) noexcept
+{
+    // The state lives in locals: samples could alias the members, which would
+    // force a store and reload of every state per sample.
+    float l0 = low[0], l1 = low[1], l2 = low[2], l3 = low[3];
+    float b0 = band[0], b1 = band[1], b2 = band[2], b3 = band[3];
+    const auto section = [this](float x, float& l, float& b) {
+        const float nextLow = m00 * l + m01 * b + n0 * x;
+        b = m10 * l + m11 * b + n1 * x;
+        return l = nextLow;
+    };
+    for (int i = 0; i < count; ++i)
+        samples[i] = section(section(section(section(samples[i], l0, b0), l1, b1), l2, b2), l3, b3);
+    low = { l0, l1, l2, l3 };
+    band = { b0, b1, b2, b3 };
+}
+
+DistortionCore::DistortionCore()
+    : toneCoefficients(new Coefficients(1.0f, 0.0f, 1.0f, 0.0f)),
+      toneFilters { Filter(toneCoefficients), Filter(toneCoefficients) }
+{
+    prepare(sampleRate);
+}
+
+void DistortionCore::prepare(float rate)
+{
+    driveIncrement *= (double) sampleRate / (double) rate;
+    sampleRate = rate;
+
+    lowShelves.prepareToPlay(rate, 0);
+    lowShelves.setPreFrequency(100.0f);
+    lowShelves.setPostFrequency(300.0f);
+    lowShelves.setPreGain(6.0f);
+    lowShelves.setPostGain(7.5f);
+    highShelves.prepareToPlay(rate, 0);
+
+    // The tone corner depends on the rate, so a new rate recomputes it.
+    updateToneFilter();
+    for (auto& filter : toneFilters)
+        filter.reset();
+
+    for (size_t c = 0; c < 2; ++c)
+    {
+        upFilters[c].prepare(rate * (float) factor);
+        downFilters[c].prepare(rate * (float) factor);
+        shapers[c].reset();
+        oversampled[c].fill(0.0f);
+    }
+}
+
+void DistortionCore::setDrive(float value) noexcept
+{
+    driveTarget = 0.2f * value;
+    driveIncrement = 1.0 / (driveRampTime * (double) sampleRate);
+}
+
+void DistortionCore::setTone(float value) noexcept
+{
+    const float a = 0.056f * value;
+    const float preFrequency = 1000.0f + 4000.0f * a;
+    const float preGain = 18.0f + 12.0f * a;
+    highShelves.setPreFrequency(preFrequency);
+    highShelves.setPostFrequency(preFrequency + 200.0f);
+    highShelves.setPreGain(preGain);
+    highShelves.setPostGain(preGain + 1.5f);
+    toneAmount = a;
+    updateToneFilter();
+}
+
+void DistortionCore::updateToneFilter() noexcept
+{
+    const float corner = toneAmount <= 0.5f ? 150.0f + 39700.0f * toneAmount : 20000.0f;
+    *toneCoefficients = juce::dsp::IIR::ArrayCoefficients<float>::makeFirstOrderLowPass(sampleRate, corner);
+}
+
+DistortionCore::DriveSpan DistortionCore::advanceDrive(int n) noexcept
+{
+    DriveSpan span { (float) driveValue, 0.0f };
+    if (driveIncrement != 0.0)
+    {
+        const double step = driveIncrement * n;
+        const double target = driveTarget;
+        if (std::abs(target - driveValue) <= step)
+        {
+            driveValue = target;
+            driveIncrement = 0.0;
+        }
+        else
+        {
+            driveValue += driveValue < target ? step : -step;
+        }
+    }
+    span.end = (float) driveValue;
+    return span;
+}
+
+void DistortionCore::process(float* const* channels, int numChannels, int n, DriveSpan drive,
+                             bool switchedOn) noexcept
+{
+    n = std::min(n, maxBlock);
+    const int count = n * factor;
+    const float start = switchedOn ? 0.0f : drive.start;
+    const float step = (drive.end - start) / (float) count;
+    for (int i = 0; i < count; ++i)
+        driveRamp[(size_t) i] = start + (float) i * step;
+
+    for (int c = 0; c < std::min(numChannels, 2); ++c)
+    {
+        float* io = channels[c];
+        float* x = oversampled[(size_t) c].data();
+        std::fill(x, x + count, 0.0f);
+        for (int i = 0; i < n; ++i)
+            x[factor * i] = (float) factor * io[i];
+
+        upFilters[(size_t) c].process(x, count);
+        lowShelves.processPreReplacing(x, c, count);
+        highShelves.processPreReplacing(x, c, count);
+
+        auto& shaper = shapers[(size_t) c];
+        for (int i = 0; i < count; ++i)
+            x[i] = shaper.process((59.0f * driveRamp[(size_t) i] + 1.0f) * x[i] * 0.4f);
+
+        lowShelves.processPostReplacing(x, c, count);
+        highShelves.processPostReplacing(x, c, count);
+
+        float* block[] = { x };
+        juce::dsp::AudioBlock<float> oversampledBlock(block, 1, (size_t) count);
+        toneFilters[(size_t) c].process(juce::dsp::ProcessContextReplacing<float>(oversampledBlock));
+
+        downFilters[(size_t) c].process(x, count);
+        for (int i = 0; i < n; ++i)
+            io[i] = x[factor * i];
+    }
+
+    if (switchedOn)
+    {
+        const int fade = std::min(n, fadeInLength);
+        for (int c = 0; c < numChannels; ++c)
+            for (int i = 0; i < fade; ++i)
+                channels[c][i] *= (float) i / (float) fade;
+    }
+}
