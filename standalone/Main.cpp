@@ -1,0 +1,3 @@
+#include "standalone/PluginStandalone.h"
+
+START_JUCE_APPLICATION (juce::PluginStandalone)
