@@ -5,6 +5,9 @@
 #ifndef JucePlugin_Build_Standalone
  #define JucePlugin_Build_Standalone 1
 #endif
+#ifndef JUCE_USE_CUSTOM_PLUGIN_STANDALONE_APP
+ #define JUCE_USE_CUSTOM_PLUGIN_STANDALONE_APP 1
+#endif
 #ifndef JucePlugin_Enable_IAA
  #define JucePlugin_Enable_IAA 0
 #endif

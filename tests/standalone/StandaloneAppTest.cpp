@@ -1,4 +1,5 @@
 #include "tests/standalone/X11Client.h"
+#include "tests/support/UniqueTempFolder.h"
 
 #include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
@@ -82,9 +83,7 @@ protected:
     {
         if (! x11.isConnected())
             GTEST_SKIP() << "no X display";
-        scratch = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                      .getNonexistentChildFile ("morvex-app-test", "");
-        scratch.createDirectory();
+        scratch = createUniqueTempFolder ("morvex-app-test-");
     }
 
     void TearDown() override

@@ -5,7 +5,17 @@
 #include <chrono>
 #include <thread>
 
-X11Client::X11Client() : display (XOpenDisplay (nullptr)) {}
+X11Client::X11Client() : display (XOpenDisplay (nullptr))
+{
+    // A window manager defines these atoms; on a bare server nobody has, and an application started
+    // before they exist cannot recognise a close request.
+    if (display != nullptr)
+    {
+        XInternAtom (display, "WM_PROTOCOLS", False);
+        XInternAtom (display, "WM_DELETE_WINDOW", False);
+        XSync (display, False);
+    }
+}
 
 X11Client::~X11Client()
 {
@@ -24,12 +34,13 @@ unsigned long X11Client::findWindow (unsigned long parent, const std::string& ti
     unsigned long found = 0;
     for (unsigned int i = 0; i < count && found == 0; ++i)
     {
-        char* name = nullptr;
-        if (XFetchName (display, children[i], &name) != 0 && name != nullptr)
+        // The title may be stored as UTF-8, which XFetchName refuses; compare the raw bytes.
+        XTextProperty name {};
+        if (XGetWMName (display, children[i], &name) != 0 && name.value != nullptr)
         {
-            if (title == name)
+            if (title == std::string (reinterpret_cast<const char*> (name.value), name.nitems))
                 found = children[i];
-            XFree (name);
+            XFree (name.value);
         }
         if (found == 0)
             found = findWindow (children[i], title);
