@@ -57,6 +57,8 @@ public:
     /** Waits for the process to end; true when it exited normally with status 0. */
     bool waitForCleanExit (int timeoutMs)
     {
+        if (exited)
+            return cleanExit;
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds (timeoutMs);
         while (std::chrono::steady_clock::now() < deadline)
         {
@@ -64,7 +66,8 @@ public:
             if (waitpid (pid, &status, WNOHANG) == pid)
             {
                 exited = true;
-                return WIFEXITED (status) && WEXITSTATUS (status) == 0;
+                cleanExit = WIFEXITED (status) && WEXITSTATUS (status) == 0;
+                return cleanExit;
             }
             std::this_thread::sleep_for (std::chrono::milliseconds (50));
         }
@@ -74,6 +77,7 @@ public:
 private:
     pid_t pid = -1;
     bool exited = false;
+    bool cleanExit = false;
 };
 
 class StandaloneApp : public ::testing::Test
@@ -108,8 +112,16 @@ protected:
         const auto window = x11.waitForWindow ("Morvex3", 60000);
         ASSERT_NE (window, 0u) << "no window titled Morvex3";
         whileRunning (window);
-        x11.requestClose (window);
-        EXPECT_TRUE (app.waitForCleanExit (60000));
+
+        // A request that reaches the window before its event loop runs can go unseen; ask again,
+        // as a user would click the close button again.
+        bool exited = false;
+        for (int attempt = 0; attempt < 30 && ! exited; ++attempt)
+        {
+            x11.requestClose (window);
+            exited = app.waitForCleanExit (2000);
+        }
+        EXPECT_TRUE (exited);
     }
 
     X11Client x11;
