@@ -7,6 +7,7 @@
 #include "engine/parameters/XModdedProcessor.h"
 
 #include <deque>
+#include <vector>
 
 /** A layout of a few modulatable parameters with their real ranges, each with its 14
     sub-parameters, for tests and benchmarks of the modulation. */
@@ -56,6 +57,8 @@ public:
         XModParameter parameter;
         float value = 0.0f;
         int calls = 0;
+        bool keepHistory = false;
+        std::vector<float> history;
     };
 
     /** Registers the engine follower of a table parameter; its setter records into the entry. */
@@ -64,7 +67,12 @@ public:
         const auto* setting = XModParameterTable::find (id);
         jassert (setting != nullptr);
         auto& entry = entries.emplace_back (timeUnit, *setting);
-        initialiseXModParameter (entry.parameter, [&entry] (float v) { entry.value = v; ++entry.calls; }, id,
+        initialiseXModParameter (entry.parameter, [&entry] (float v) {
+            entry.value = v;
+            ++entry.calls;
+            if (entry.keepHistory)
+                entry.history.push_back (v);
+        }, id,
                                  setting->rateMultiplier);
         return entry;
     }
