@@ -5,6 +5,7 @@
 #include "engine/parameters/KV_ProcessorParameterFloat.h"
 #include "engine/parameters/KV_ProcessorParameterInt.h"
 #include "engine/parameters/MacroParameter.h"
+#include "tests/support/ParameterTreeHost.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -13,28 +14,6 @@
 
 namespace MacroTestRig
 {
-// The least a parameter tree needs: a processor that renders nothing.
-class SilentProcessor : public juce::AudioProcessor
-{
-public:
-    const juce::String getName() const override { return "SilentProcessor"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
-};
-
 // "Level" and "Shared" 0..10 linear, "Steps" 0..4 in whole steps (a float), "Choice" an int, "macro1".
 struct Tree
 {
@@ -72,8 +51,8 @@ struct Tree
     }
 
     juce::UndoManager undo;
-    SilentProcessor processor;
-    juce::AudioProcessorValueTreeState state{ processor, &undo, "parameter_data", makeLayout (undo) };
+    ParameterTreeHost host { makeLayout (undo) };
+    juce::AudioProcessorValueTreeState& state = host.tree;
 };
 
 // A voice's stage: a ramped follower of "Level" entered in the registry, and its macro follower.
