@@ -15,34 +15,34 @@
 class KV_ControlStage : public XModdedProcessor
 {
 public:
-    KV_ControlStage(juce::AudioProcessorValueTreeState& tree, int voiceIndex, float sampleRate,
-                    vaxo::TimeUnit& timeUnit, MacroManager& macroManager);
+    KV_ControlStage (juce::AudioProcessorValueTreeState& tree, int voiceIndex, float sampleRate,
+                     vaxo::TimeUnit& timeUnit, MacroManager& macroManager);
     ~KV_ControlStage() override;
 
-    void setSampleRate(float fs) override;
-    void setBuffers(WorkBufferBank& bank) override;
-    void tempoChanged(float tempo) override;
+    void setSampleRate (float fs) override;
+    void setBuffers (WorkBufferBank& bank) override;
+    void tempoChanged (float tempo) override;
 
     void gateOn() { core.gateOn(); }
     void gateOff() { core.gateOff(); }
     void requestLfoRestart() { core.requestLfoRestart(); }
-    long prepareSubBlock(int heldKeys) { return core.prepareSubBlock(heldKeys); }
-    void renderSubBlock(long n) { core.renderSubBlock(n); }
+    long prepareSubBlock (int heldKeys) { return core.prepareSubBlock (heldKeys); }
+    void renderSubBlock (long n) { core.renderSubBlock (n); }
     const ControlStage& getCore() const { return core; }
 
     // Called after a trigger source or the auto-repeat changes; installed by the voice.
     std::function<void()> settingsChanged;
 
     // The voice's aftertouch routing to the LFO rate: adds pressure x min(0.2 x 100^amount, 20) Hz.
-    void setLfoAftertouch(float amount, float pressure);
+    void setLfoAftertouch (float amount, float pressure);
 
-    MacroParameter& getMacro(int index) { return macros[(size_t) index]; }
+    MacroParameter& getMacro (int index) { return macros[(size_t)index]; }
 
 private:
     // An envelope's attack and release followers and its trigger source.
     struct Ar
     {
-        explicit Ar(vaxo::TimeUnit& timeUnit);
+        explicit Ar (vaxo::TimeUnit& timeUnit);
         XModParameter attack;
         XModParameter release;
         StaticParameter triggerSource;
