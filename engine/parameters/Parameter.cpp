@@ -1,0 +1,123 @@
+#include "engine/parameters/Parameter.h"
+
+#include "engine/parameters/KV_ProcessorParameterBase.h"
+#include "engine/parameters/MessageThread.h"
+
+#include <cmath>
+
+Parameter::~Parameter()
+{
+    if (hostParameter != nullptr)
+        hostParameter->removeListener (this);
+}
+
+void Parameter::attachToValueTreeParameter (juce::AudioProcessorValueTreeState& tree, const juce::String& id)
+{
+    MessageThread::capture();
+
+    if (hostParameter != nullptr)
+        hostParameter->removeListener (this);
+
+    hostParameter = tree.getParameter (id);
+    jassert (hostParameter != nullptr); // every follower's ID must be in the parameter table
+
+    if (hostParameter == nullptr)
+        return;
+
+    hostFlags = KV_ProcessorParameterBase::of (hostParameter);
+
+    const float v = hostParameter->convertFrom0to1 (hostParameter->getValue());
+    currentValue = lastTarget = v;
+    target.store (v);
+    remainingSteps = 0;
+    changed.store (true);
+
+    const auto& range = hostParameter->getNormalisableRange();
+    rangeStart = range.start;
+    rangeEnd = range.end;
+    needsApply.store (true);
+
+    hostParameter->addListener (this);
+}
+
+void Parameter::setSampleRate (float rate)
+{
+    sampleRate = rate;
+    rampLength = (int) std::floor (rate * rampTime);
+}
+
+void Parameter::killRamp()
+{
+    currentValue = lastTarget = target.load();
+    remainingSteps = 0;
+}
+
+float Parameter::getValue()
+{
+    if (changed.exchange (false))
+    {
+        const float newTarget = target.load();
+
+        if (! (newTarget == lastTarget))
+        {
+            lastTarget = newTarget;
+            remainingSteps = rampLength;
+
+            if (rampLength <= 0)
+                currentValue = newTarget;
+            else
+                increment = (newTarget - currentValue) / (float) rampLength;
+        }
+    }
+
+    if (remainingSteps <= 0)
+        return lastTarget;
+
+    if (--remainingSteps == 0)
+    {
+        // The last step lands exactly on the target, whatever the rounding of the increments.
+        currentValue = lastTarget;
+        return currentValue;
+    }
+
+    currentValue += increment;
+    return currentValue;
+}
+
+void Parameter::queueRealtimeUpdate()
+{
+    pushOntoSecondQueue();
+}
+
+void Parameter::setQueuePushes (QueuePush first, QueuePush second)
+{
+    firstQueuePush = std::move (first);
+    secondQueuePush = std::move (second);
+}
+
+bool Parameter::ignoresChange (float normalisedValue) const noexcept
+{
+    return ! std::isfinite (normalisedValue)
+        || (hostFlags != nullptr && hostFlags->locked.load (std::memory_order_relaxed));
+}
+
+float Parameter::targetFor (float normalisedValue) const
+{
+    return hostParameter->getNormalisableRange().convertFrom0to1 (juce::jlimit (0.0f, 1.0f, normalisedValue));
+}
+
+void Parameter::setTarget (float newTarget) noexcept
+{
+    target.store (newTarget);
+    changed.store (true);
+}
+
+void Parameter::pushOnto (const QueuePush& push)
+{
+    if (! push || queued.exchange (true))
+        return;
+
+    // A dropped push must not leave the follower marked as waiting, or it would never be queued again.
+    if (! push())
+        queued.store (false);
+}

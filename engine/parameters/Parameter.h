@@ -1,0 +1,98 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <atomic>
+#include <functional>
+
+class KV_ProcessorParameterBase;
+
+/** The engine-side image of one host parameter. It listens to its host
+    parameter, turns each change into a target in the parameter's own units
+    and hands the value to its owner's setter on the audio thread: at once, at
+    its next tick from one of the owner's change queues, or at the owner's next
+    updateParameters. Reading the value takes one step of a short linear ramp.
+
+    A follower waits in its owner's queues at most once at a time: `queued` is
+    set by a push, cleared when a push is dropped, and cleared by the owner's
+    drain right before it ticks the follower it took out. */
+class Parameter : public juce::AudioProcessorParameter::Listener
+{
+public:
+    using Setter = std::function<void (float)>;
+    /** Pushes the follower onto one change queue; false when the queue was full. */
+    using QueuePush = std::function<bool()>;
+
+    Parameter() = default;
+    ~Parameter() override;
+
+    void parameterGestureChanged (int, bool) override {}
+
+    /** Binds the follower to the tree's parameter of this ID and loads its value. */
+    virtual void attachToValueTreeParameter (juce::AudioProcessorValueTreeState& tree, const juce::String& id);
+    /** Applies what is pending; called on the audio thread with the (sub-)block length. */
+    virtual void tick (float numSamples) = 0;
+    virtual void setSampleRate (float rate);
+    /** Ends any ramp at the current target. */
+    virtual void killRamp();
+    /** The follower's value; reading it advances a running ramp by one step. */
+    virtual float getValue();
+
+    /** Puts the follower on the second change queue unless it already waits in a queue. */
+    void queueRealtimeUpdate();
+
+    // Registration, on the message thread before audio runs.
+    void setSetter (Setter newSetter) { setter = std::move (newSetter); }
+    void setHostID (const juce::String& id) { hostID = id; }
+    void setQueuePushes (QueuePush first, QueuePush second);
+
+    const juce::String& getHostID() const noexcept { return hostID; }
+    juce::RangedAudioParameter* getHostParameter() const noexcept { return hostParameter; }
+    float getRangeStart() const noexcept { return rangeStart; }
+    float getRangeEnd() const noexcept { return rangeEnd; }
+    float getSampleRate() const noexcept { return sampleRate; }
+    int getRampLength() const noexcept { return rampLength; }
+    bool isQueued() const noexcept { return queued.load(); }
+
+    /** Called by the owner's drain for each entry it takes out, before ticking it. */
+    void takenFromQueue() noexcept { queued.store (false); }
+
+protected:
+    /** True when a change must leave the follower untouched: its host parameter
+        is locked, or the value is not a finite number. */
+    bool ignoresChange (float normalisedValue) const noexcept;
+    /** The host range's plain mapping of a normalised value, without snapping. */
+    float targetFor (float normalisedValue) const;
+    /** Stores a new target and marks it changed. */
+    void setTarget (float newTarget) noexcept;
+
+    void pushOntoFirstQueue() { pushOnto (firstQueuePush); }
+    void pushOntoSecondQueue() { pushOnto (secondQueuePush); }
+    bool hasFirstQueuePush() const noexcept { return static_cast<bool> (firstQueuePush); }
+
+    Setter setter;
+    QueuePush firstQueuePush;
+    QueuePush secondQueuePush;
+    juce::RangedAudioParameter* hostParameter = nullptr;
+    std::atomic<float> target { 0.0f };
+    std::atomic<bool> changed { true };
+    float currentValue = 0.0f;
+    float lastTarget = 0.0f;
+    float sampleRate = 48000.0f;
+    int remainingSteps = 0;
+    int rampLength = 0;
+    float increment = 0.0f;
+    float rampTime = 0.0f;
+    float rangeStart = 0.0f;
+    float rangeEnd = 0.0f;
+    std::atomic<bool> needsApply { false };
+    juce::String hostID;
+    std::atomic<bool> queued { false };
+
+private:
+    void pushOnto (const QueuePush& push);
+
+    KV_ProcessorParameterBase* hostFlags = nullptr;
+
+    JUCE_DECLARE_NON_COPYABLE (Parameter)
+};

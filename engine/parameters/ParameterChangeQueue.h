@@ -1,0 +1,45 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <array>
+
+class Parameter;
+
+/** A lock-free ring of follower pointers with one producer and one consumer:
+    the framework's FIFO index rule over 8192 slots, so at most 8191 entries
+    wait; a push to a full queue is dropped. The drain copies every waiting
+    entry into a read-out array and frees the slots before any entry runs, so
+    entries pushed while it runs wait for the next drain. */
+class ParameterChangeQueue
+{
+public:
+    static constexpr int bufferSize = 8192;
+
+    ParameterChangeQueue() = default;
+
+    /** Adds one entry; false when the queue was full. */
+    bool push (Parameter* entry) noexcept;
+
+    int getNumWaiting() const noexcept { return fifo.getNumReady(); }
+
+    /** Takes out all entries waiting now, oldest first, and calls handle on each non-null one. */
+    template <typename Handler>
+    void drain (Handler&& handle)
+    {
+        const int count = takeWaiting();
+
+        for (int i = 0; i < count; ++i)
+            if (auto* entry = readOut[(size_t) i])
+                handle (*entry);
+    }
+
+private:
+    int takeWaiting() noexcept;
+
+    juce::AbstractFifo fifo { bufferSize };
+    std::array<Parameter*, bufferSize> ring {};
+    std::array<Parameter*, bufferSize> readOut {};
+
+    JUCE_DECLARE_NON_COPYABLE (ParameterChangeQueue)
+};

@@ -1,0 +1,28 @@
+#include "engine/parameters/StaticParameter.h"
+
+#include "engine/parameters/MessageThread.h"
+
+void StaticParameter::parameterValueChanged (int, float newValue)
+{
+    if (ignoresChange (newValue))
+        return;
+
+    setTarget (targetFor (newValue));
+    needsApply.store (true);
+
+    if (MessageThread::isCurrent())
+        pushOntoFirstQueue();
+    else
+        tick (0.0f);
+}
+
+void StaticParameter::tick (float)
+{
+    if (! changed.load() && ! needsApply.load())
+        return;
+
+    if (setter)
+        setter (getValue());
+
+    needsApply.store (false);
+}
