@@ -1,0 +1,80 @@
+#pragma once
+
+#include "engine/dsp/Arctan.h"
+#include "engine/dsp/PreEmphasis.h"
+
+#include <array>
+
+// Cascade of four double-sampled state-variable low-passes (damping 1) used to
+// smooth the zero-stuffed signal and to band-limit it before decimation.
+class KV_OversamplingFilter
+{
+public:
+    void prepare(float oversampledRate) noexcept;
+    void reset() noexcept;
+    void process(float* samples, int count) noexcept;
+
+private:
+    static constexpr float corner = 17500.0f; // Hz
+    float f = 0.0f;
+    std::array<float, 4> low {};
+    std::array<float, 4> band {};
+};
+
+// The distortion's signal path at four times the host rate: zero-stuffing,
+// anti-imaging, pre-emphasis, slew-limited drive, anti-aliased arctan shaper,
+// de-emphasis, tone low-pass, anti-aliasing and decimation. Two channels;
+// blocks of at most maxBlock samples. Audio thread only, except prepare().
+class DistortionCore
+{
+public:
+    static constexpr int factor = 4;
+    static constexpr int maxBlock = 64;
+
+    struct DriveSpan
+    {
+        float start = 0.0f;
+        float end = 0.0f;
+    };
+
+    DistortionCore();
+
+    // Rate-dependent set-up; resets every filter state. Allocation-free.
+    void prepare(float sampleRate);
+
+    // "DistGain" setter: the drive glides to 0.2 x value at 1 per 5 ms.
+    void setDrive(float value) noexcept;
+    // "DistTone" setter: moves the high-shelf emphasis and the tone low-pass corner.
+    void setTone(float value) noexcept;
+
+    // Moves the drive by n samples; returns its value before and after.
+    DriveSpan advanceDrive(int n) noexcept;
+
+    // Distorts numChannels (1 or 2) channels of n <= maxBlock samples in place. When
+    // switchedOn the drive ramps from 0 and the first samples fade in.
+    void process(float* const* channels, int numChannels, int n, DriveSpan drive, bool switchedOn) noexcept;
+
+private:
+    using Filter = juce::dsp::IIR::Filter<float>;
+    using Coefficients = juce::dsp::IIR::Coefficients<float>;
+
+    static constexpr double driveRampTime = 0.005; // seconds per unit of drive
+    static constexpr int fadeInLength = 32;
+
+    void updateToneFilter() noexcept;
+
+    float sampleRate = 44100.0f;
+    std::array<KV_OversamplingFilter, 2> upFilters;
+    std::array<KV_OversamplingFilter, 2> downFilters;
+    std::array<std::array<float, maxBlock * factor>, 2> oversampled {};
+    std::array<KV_Arctan, 2> shapers;
+    float driveTarget = 0.0f;
+    double driveValue = 0.0;
+    double driveIncrement = 0.0;
+    KV_PreEmphasis lowShelves { KV_PreEmphasis::lowShelf };
+    KV_PreEmphasis highShelves { KV_PreEmphasis::highShelf };
+    std::array<float, maxBlock * factor> driveRamp {};
+    float toneAmount = 0.0f;
+    Coefficients::Ptr toneCoefficients;
+    std::array<Filter, 2> toneFilters;
+};

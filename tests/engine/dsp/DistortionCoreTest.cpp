@@ -1,0 +1,132 @@
+#include "engine/dsp/Arctan.h"
+#include "engine/dsp/DistortionCore.h"
+#include "tests/engine/dsp/EffectSignals.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace
+{
+constexpr float rate = 48000.0f;
+
+// Runs a mono signal through the core in 32-sample blocks at a settled drive and tone.
+std::vector<float> distort(std::vector<float> x, float gain, float tone)
+{
+    const juce::ScopedNoDenormals noDenormals; // as on the audio thread
+    DistortionCore core;
+    core.prepare(rate);
+    core.setDrive(gain);
+    core.setTone(tone);
+    core.advanceDrive(48000); // drive fully settled
+    for (size_t p = 0; p < x.size(); p += 32)
+    {
+        float* ch[] = { x.data() + p };
+        const int n = (int) std::min<size_t>(32, x.size() - p);
+        core.process(ch, 1, n, core.advanceDrive(n), false);
+    }
+    return x;
+}
+
+double levelAt(const std::vector<float>& y, double frequency)
+{
+    return EffectSignals::amplitudeAt(y.data() + 8192, 16384, frequency, rate);
+}
+} // namespace
+
+TEST(KV_Arctan, SmallSignalSlopeAndSaturation)
+{
+    KV_Arctan shaper;
+    // A constant input takes the midpoint branch: (2/pi) atan(1.8 x), times the output gain 1.8.
+    for (int i = 0; i < 4; ++i)
+        shaper.process(0.5f);
+    EXPECT_NEAR(shaper.process(0.5f), 0.6366197723675814 * std::atan(0.9) * 1.8, 1e-6);
+
+    KV_Arctan loud;
+    float peak = 0.0f;
+    for (int i = 0; i < 4800; ++i)
+        peak = std::max(peak, std::abs(loud.process(100.0f * (float) std::sin(0.05 * i))));
+    EXPECT_LT(peak, 1.8f);
+    EXPECT_GT(peak, 1.7f);
+}
+
+TEST(DistortionCore, DriveRangeIsTwelvePointEightInSmallSignalGain)
+{
+    // Tiny input keeps the shaper linear, so the level ratio is the drive ratio 5.12 / 0.4.
+    const auto in = EffectSignals::sine(400.0, rate, 32768, 1e-4f);
+    const double low = levelAt(distort(in, 0.0f, 0.0f), 400.0);
+    const double high = levelAt(distort(in, 1.0f, 0.0f), 400.0);
+    EXPECT_NEAR(high / low, 12.8, 0.05);
+}
+
+TEST(DistortionCore, DriveGlidesAtOnePerFiveMilliseconds)
+{
+    DistortionCore core;
+    core.prepare(rate);
+    core.setDrive(1.0f);
+    EXPECT_NEAR(core.advanceDrive(24).end, 0.1f, 1e-6f);
+    const auto span = core.advanceDrive(64);
+    EXPECT_NEAR(span.start, 0.1f, 1e-6f);
+    EXPECT_FLOAT_EQ(span.end, 0.2f);
+    EXPECT_FLOAT_EQ(core.advanceDrive(64).end, 0.2f);
+
+    // A new rate mid-glide keeps the glide's duration in seconds.
+    core.setDrive(0.0f);
+    EXPECT_NEAR(core.advanceDrive(24).end, 0.1f, 1e-6f);
+    core.prepare(2.0f * rate);
+    EXPECT_NEAR(core.advanceDrive(24).end, 0.05f, 1e-6f);
+}
+
+TEST(DistortionCore, ToneOpensTheHighEnd)
+{
+    const auto in = EffectSignals::sine(3000.0, rate, 32768, 0.01f);
+    const double dark = levelAt(distort(in, 0.0f, 0.0f), 3000.0);
+    const double bright = levelAt(distort(in, 0.0f, 1.0f), 3000.0);
+    EXPECT_GT(EffectSignals::decibels(bright / dark), 6.0);
+}
+
+TEST(DistortionCore, HardDriveKeepsAliasesFarBelowTheHarmonics)
+{
+    // A 7 kHz tone's 5th and 7th harmonics (35 and 49 kHz) would fold to 13 and 1 kHz.
+    const auto out = distort(EffectSignals::sine(7000.0, rate, 32768, 0.5f), 1.0f, 1.0f);
+    const double fundamental = levelAt(out, 7000.0);
+    for (const double alias : { 13000.0, 1000.0 })
+        EXPECT_LT(EffectSignals::decibels(levelAt(out, alias) / fundamental), -50.0) << alias;
+    EXPECT_TRUE(EffectSignals::allNormalOrZero(out.data(), out.size()));
+}
+
+TEST(DistortionCore, SwitchingOnRampsTheDriveFromZeroAndFadesIn)
+{
+    const auto in = EffectSignals::sine(500.0, rate, 64, 0.3f);
+    DistortionCore on, reference;
+    for (auto* core : { &on, &reference })
+    {
+        core->prepare(rate);
+        core->setDrive(1.0f);
+        core->advanceDrive(4800);
+    }
+    std::vector<float> a(in.begin(), in.begin() + 64), b = a;
+    float* ca[] = { a.data() };
+    float* cb[] = { b.data() };
+    const auto span = on.advanceDrive(64);
+    reference.advanceDrive(64);
+    on.process(ca, 1, 64, span, true);
+    reference.process(cb, 1, 64, { 0.0f, span.end }, false);
+
+    EXPECT_EQ(a[0], 0.0f);
+    for (int i = 0; i < 32; ++i)
+        EXPECT_FLOAT_EQ(a[(size_t) i], b[(size_t) i] * (float) i / 32.0f) << i;
+    for (int i = 32; i < 64; ++i)
+        EXPECT_FLOAT_EQ(a[(size_t) i], b[(size_t) i]) << i;
+}
+
+TEST(DistortionCore, SilenceAfterLoudInputDecaysWithoutDenormals)
+{
+    auto x = EffectSignals::sine(200.0, rate, 48000, 0.9f);
+    std::fill(x.begin() + 4800, x.end(), 0.0f);
+    const auto out = distort(x, 1.0f, 0.5f);
+    EXPECT_TRUE(EffectSignals::allNormalOrZero(out.data(), out.size()));
+    EXPECT_LT(EffectSignals::rms(out.data() + 40000, 8000), 1e-6);
+}
