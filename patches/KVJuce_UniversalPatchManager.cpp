@@ -231,6 +231,8 @@ void KVJuce_UniversalPatchManager::nodeSelected (juce::ValueTree& node)
     loadPatch (node[ids::Path].toString());
 }
 
+void KVJuce_UniversalPatchManager::convertLegacyPatches (KV_TaskProgress*, juce::String) {}
+
 void KVJuce_UniversalPatchManager::setCurrentPatch (juce::ValueTree patch)
 {
     if (! currentPatch.isValid())

@@ -2,6 +2,7 @@
 
 #include "patches/KVJuce_UPB_MDL_Manager.h"
 #include "patches/KVJuce_UPB_ProgChangeReciever.h"
+#include "patches/KV_TaskProgress.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -84,6 +85,10 @@ public:
     /** A newly selected library node: loads its file. */
     void nodeSelected (juce::ValueTree& node) override;
 
+    /** Turns the legacy files of the last library scan into patch files in
+        folder; the product overrides it, here it does nothing. */
+    virtual void convertLegacyPatches (KV_TaskProgress* progress, juce::String folder);
+
     /** Records the patch as current and announces it: at once on the message
         thread, otherwise through one coalesced asynchronous update. */
     void setCurrentPatch (juce::ValueTree patch);
@@ -121,7 +126,7 @@ public:
     juce::String currentPatchPath;
 
     /** Handed to library rescans; the product installs it after construction. */
-    std::function<bool (const juce::File&)> isLegacyPatchFile;
+    std::function<bool (juce::File)> isLegacyPatchFile;
     /** The macro registry, set by the processor after construction. */
     MacroManager* macroManager = nullptr;
 
