@@ -77,12 +77,12 @@ KVJuce_UniversalPatchManager::KVJuce_UniversalPatchManager (juce::AudioProcessor
     else
         mdlManager.rescanFromPatchFiles (nullptr, patchDirectories, scannedFiles, isLegacyPatchFile);
 
-    mdlManager.listeners.addIfNotAlreadyThere (this);
+    mdlManager.listeners.add (this);
 }
 
 KVJuce_UniversalPatchManager::~KVJuce_UniversalPatchManager()
 {
-    mdlManager.listeners.removeAllInstancesOf (this);
+    mdlManager.listeners.remove (this);
     cancelPendingUpdate();
 }
 
@@ -187,9 +187,7 @@ void KVJuce_UniversalPatchManager::putSavedFileIntoLibrary (const juce::File& fi
         library.removeChild (sameFile, nullptr);
 
     library.appendChild (node, nullptr);
-    for (int i = mdlManager.listeners.size(); --i >= 0;)
-        if (i < mdlManager.listeners.size())
-            mdlManager.listeners[i]->nodeAdded (node);
+    mdlManager.listeners.call ([&node] (KVJuce_UPB_MDL_Manager::Listener& l) { l.nodeAdded (node); });
 
     mdlManager.selectPatch (name, true);
 }
