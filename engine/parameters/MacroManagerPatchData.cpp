@@ -2,6 +2,7 @@
 
 #include "engine/parameters/KV_MacroProcessorParameter.h"
 #include "patches/MacroData.h"
+#include "patches/PatchIdentifiers.h"
 
 MacroManager::MacroManager (juce::AudioProcessorValueTreeState& tree, juce::StringArray ids)
     : parameters (&tree), macroIDs (std::move (ids))
@@ -31,7 +32,7 @@ void MacroManager::resetMappings()
         if (auto* macro = findMacro (id))
         {
             juce::ValueTree fresh (id);
-            fresh.setProperty ("name", macro->getName (10), nullptr);
+            fresh.setProperty (Constants::PatchIdentifiers::Name, macro->getName (10), nullptr);
             macro->getMappingTree() = fresh;
         }
     }
