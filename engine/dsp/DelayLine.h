@@ -60,7 +60,6 @@ public:
     void setDelayTime(float seconds) noexcept { delayTime = seconds; }
     void setWetTarget(float gain) noexcept { wet.setTarget(gain); }
     void setFeedbackTarget(float gain) noexcept { feedback.setTarget(gain); }
-    void setActive(bool isActive) noexcept { active = isActive; }
 
     // Starts a chunk; returns the longest chunk allowed now (never 0 once prepared).
     long begin_block() noexcept;
@@ -80,7 +79,6 @@ public:
     long getTransitionPosition() const noexcept { return transitionPosition; }
     long getRingSize() const noexcept { return data.size; }
     long getMaximumDelay() const noexcept { return maximumDelay; }
-    bool isActive() const noexcept { return active; }
 
 private:
     // A read position in 32.32 fixed point.
@@ -118,6 +116,5 @@ private:
     float newSpeed = 1.0f;
     float oldSpeed = 1.0f;
     int transitionMode = 0; // 0 static, 1 glide, 2 crossfade
-    bool active = false;
     bool fadeInPending = false;
 };

@@ -5,8 +5,18 @@
 
 void KV_OversamplingFilter::prepare(float oversampledRate) noexcept
 {
-    const float w = (juce::MathConstants<float>::pi / 2.0f) / oversampledRate;
-    f = 2.0f * std::sin(corner * w);
+    const double w = (juce::MathConstants<double>::pi / 2.0) / oversampledRate;
+    const double k = (double) (float) (2.0 * std::sin(corner * w));
+
+    // One section step {L += k B; H = in - L - B; B += k H} is the linear map
+    // (L, B) -> A (L, B) + (0, k) in; two steps with the same input are A^2 and (A + 1)(0, k).
+    const double a00 = 1.0, a01 = k, a10 = -k, a11 = 1.0 - k - k * k;
+    m00 = (float) (a00 * a00 + a01 * a10);
+    m01 = (float) (a00 * a01 + a01 * a11);
+    m10 = (float) (a10 * a00 + a11 * a10);
+    m11 = (float) (a10 * a01 + a11 * a11);
+    n0 = (float) (a01 * k);
+    n1 = (float) ((a11 + 1.0) * k);
     reset();
 }
 
@@ -18,24 +28,19 @@ void KV_OversamplingFilter::reset() noexcept
 
 void KV_OversamplingFilter::process(float* samples, int count) noexcept
 {
+    // The state lives in locals: samples could alias the members, which would
+    // force a store and reload of every state per sample.
+    float l0 = low[0], l1 = low[1], l2 = low[2], l3 = low[3];
+    float b0 = band[0], b1 = band[1], b2 = band[2], b3 = band[3];
+    const auto section = [this](float x, float& l, float& b) {
+        const float nextLow = m00 * l + m01 * b + n0 * x;
+        b = m10 * l + m11 * b + n1 * x;
+        return l = nextLow;
+    };
     for (int i = 0; i < count; ++i)
-    {
-        float x = samples[i];
-        for (size_t s = 0; s < 4; ++s)
-        {
-            float l = low[s], b = band[s];
-            for (int twice = 0; twice < 2; ++twice)
-            {
-                l += f * b;
-                const float h = x - l - b;
-                b += f * h;
-            }
-            low[s] = l;
-            band[s] = b;
-            x = l;
-        }
-        samples[i] = x;
-    }
+        samples[i] = section(section(section(section(samples[i], l0, b0), l1, b1), l2, b2), l3, b3);
+    low = { l0, l1, l2, l3 };
+    band = { b0, b1, b2, b3 };
 }
 
 DistortionCore::DistortionCore()
@@ -146,9 +151,9 @@ void DistortionCore::process(float* const* channels, int numChannels, int n, Dri
         lowShelves.processPostReplacing(x, c, count);
         highShelves.processPostReplacing(x, c, count);
 
-        auto& tone = toneFilters[(size_t) c];
-        for (int i = 0; i < count; ++i)
-            x[i] = tone.processSample(x[i]);
+        float* block[] = { x };
+        juce::dsp::AudioBlock<float> oversampledBlock(block, 1, (size_t) count);
+        toneFilters[(size_t) c].process(juce::dsp::ProcessContextReplacing<float>(oversampledBlock));
 
         downFilters[(size_t) c].process(x, count);
         for (int i = 0; i < n; ++i)

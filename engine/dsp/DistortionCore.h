@@ -15,8 +15,9 @@ public:
     void process(float* samples, int count) noexcept;
 
 private:
-    static constexpr float corner = 17500.0f; // Hz
-    float f = 0.0f;
+    static constexpr double corner = 17500.0; // Hz
+    // Two section steps at once: (L, B) -> M (L, B) + N in.
+    float m00 = 1.0f, m01 = 0.0f, m10 = 0.0f, m11 = 1.0f, n0 = 0.0f, n1 = 0.0f;
     std::array<float, 4> low {};
     std::array<float, 4> band {};
 };

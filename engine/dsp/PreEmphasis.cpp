@@ -90,22 +90,35 @@ void KV_PreEmphasis::updateCoeffs(int direction) noexcept
         target = Maker::makeHighShelf(sampleRate, fr, Q, G);
 }
 
-void KV_PreEmphasis::processPreReplacing(float* samples, int channel, int count) noexcept
+bool KV_PreEmphasis::isGliding(int direction) const noexcept
 {
-    auto& filter = preFilters[channel];
-    for (int i = 0; i < count; ++i)
+    return direction == 0 ? preGain.needsStep() || preFrequency.needsStep()
+                          : postGain.needsStep() || postFrequency.needsStep();
+}
+
+void KV_PreEmphasis::process(Filter& filter, int direction, float* samples, int count) noexcept
+{
+    // Per-sample coefficient updates only while a value glides; otherwise one block pass.
+    int i = 0;
+    for (; i < count && isGliding(direction); ++i)
     {
-        updateCoeffs(0);
+        updateCoeffs(direction);
         samples[i] = filter.processSample(samples[i]);
     }
+    if (i < count)
+    {
+        float* channel[] = { samples + i };
+        juce::dsp::AudioBlock<float> block(channel, 1, (size_t) (count - i));
+        filter.process(juce::dsp::ProcessContextReplacing<float>(block));
+    }
+}
+
+void KV_PreEmphasis::processPreReplacing(float* samples, int channel, int count) noexcept
+{
+    process(preFilters[channel], 0, samples, count);
 }
 
 void KV_PreEmphasis::processPostReplacing(float* samples, int channel, int count) noexcept
 {
-    auto& filter = postFilters[channel];
-    for (int i = 0; i < count; ++i)
-    {
-        updateCoeffs(1);
-        samples[i] = filter.processSample(samples[i]);
-    }
+    process(postFilters[channel], 1, samples, count);
 }

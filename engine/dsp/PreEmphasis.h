@@ -57,6 +57,8 @@ private:
     using Coefficients = juce::dsp::IIR::Coefficients<float>;
 
     void updateCoeffs(int direction) noexcept;
+    bool isGliding(int direction) const noexcept;
+    void process(Filter& filter, int direction, float* samples, int count) noexcept;
 
     float sampleRate = 48000.0f;
     static constexpr float Q = 0.70710677f;

@@ -2,30 +2,31 @@
 
 #include <atomic>
 #include <memory>
-#include <vector>
+#include <thread>
 
-// Hands immutable snapshots from the message thread to one reader thread without locks.
-// The reader marks the snapshot it reads (a hazard pointer); a replaced snapshot is freed
-// on the message thread, at a later publish or on destruction, once the reader has let go.
+// Hands immutable snapshots from the message thread to one reader thread. The reader
+// marks the snapshot it reads (a hazard pointer) and never waits; a publish returns only
+// once the reader has let go of the snapshot it replaced, which it then frees.
 template <typename Snapshot>
 class SnapshotPublisher
 {
 public:
     SnapshotPublisher() : owned(std::make_unique<const Snapshot>()) { front.store(owned.get()); }
 
-    // Message thread.
+    // Message thread. After it returns no reader can still see the replaced snapshot.
     void publish(std::unique_ptr<const Snapshot> fresh)
     {
+        const Snapshot* replaced = owned.get();
         front.store(fresh.get());
-        retired.push_back(std::move(owned));
+        while (inUse.load() == replaced)
+            std::this_thread::yield();
         owned = std::move(fresh);
-        reclaim();
     }
 
     // Message thread: the newest snapshot, which only this thread replaces.
     const Snapshot& latest() const { return *owned; }
 
-    // The reader thread holds one of these while it reads; it never waits.
+    // Held by the reader thread while it reads.
     class ReadScope
     {
     public:
@@ -52,18 +53,8 @@ public:
         const Snapshot* snapshot = nullptr;
     };
 
-    // Message thread: how many replaced snapshots still wait for the reader.
-    size_t retiredCount() const { return retired.size(); }
-
 private:
-    void reclaim()
-    {
-        const Snapshot* reading = inUse.load();
-        std::erase_if(retired, [reading](const auto& snapshot) { return snapshot.get() != reading; });
-    }
-
     std::unique_ptr<const Snapshot> owned;
     std::atomic<const Snapshot*> front { nullptr };
     std::atomic<const Snapshot*> inUse { nullptr };
-    std::vector<std::unique_ptr<const Snapshot>> retired;
 };

@@ -1,5 +1,8 @@
 #include "patches/legacy/LegacyStateConverter.h"
 
+#include "patches/PatchIdentifiers.h"
+#include "patches/PatchTree.h"
+
 namespace
 {
 int base64Value(char c)
@@ -108,11 +111,6 @@ juce::MemoryBlock Morvex_LegacyStateConverter::getRecord(const juce::MemoryBlock
     return { static_cast<const char*>(bank.getData()) + recordStart(index), vaxo::ProgramSlot::recordSize };
 }
 
-std::string Morvex_LegacyStateConverter::getDataNodeFromAuPresetFile(const juce::File& preset)
-{
-    return firstElementText(readPresetText(preset), "<data>", "</data>").toStdString();
-}
-
 std::string Morvex_LegacyStateConverter::removeNonBase64Chars(std::string_view text)
 {
     std::string kept;
@@ -162,4 +160,15 @@ bool Morvex_LegacyStateConverter::isLegacyFile(const juce::File& file)
         return readLegacyProgram(getBase64DecodedFromFile(file, 0)).has_value();
 
     return false;
+}
+
+juce::ValueTree Morvex_LegacyStateConverter::getPreset(const juce::String& name, const juce::ValueTree& parameterData)
+{
+    namespace ids = Constants::PatchIdentifiers;
+
+    // The template brings the four macros with their standard IDs and names.
+    auto patch = PatchTree::createPatchTemplate();
+    patch.getChildWithName(ids::Metadata).setProperty(ids::Name, name, nullptr);
+    patch.getChildWithName(ids::ParameterData).copyPropertiesAndChildrenFrom(parameterData, nullptr);
+    return patch;
 }

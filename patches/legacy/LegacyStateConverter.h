@@ -30,17 +30,19 @@ public:
     /** Record index of a loaded bank, or nothing when it does not lie wholly in it. */
     static juce::MemoryBlock getRecord(const juce::MemoryBlock& bank, int index);
 
-    /** The text of the first <data> element of a preset file. */
-    static std::string getDataNodeFromAuPresetFile(const juce::File& preset);
     /** Drops tabs and line feeds; nothing else. */
     static std::string removeNonBase64Chars(std::string_view text);
-    /** The decoded record of a preset whose first key is "Object Chunk", else nothing. */
+    /** The decoded text of the first <data> element of a preset whose first key is
+        "Object Chunk", else nothing. A <data> without its closing tag runs to the end. */
     static juce::MemoryBlock readAuPresetRecord(const juce::File& preset);
 
     /** The program in a record of exactly one record's size that passes the chunk check. */
     std::optional<vaxo::ProgramSlot> readLegacyProgram(const juce::MemoryBlock& record);
 
     bool validateAuPreset(const juce::File& preset);
+
+    /** A patch of the template's shape named after the program, holding its parameter data. */
+    static juce::ValueTree getPreset(const juce::String& name, const juce::ValueTree& parameterData);
     /** A preset holding a legacy program, or a bank whose first record is one. */
     bool isLegacyFile(const juce::File& file);
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/UniqueTempFolder.h"
+
 #include <juce_core/juce_core.h>
 
 // A fresh folder under the temporary folder, deleted with everything in it when
@@ -8,10 +10,8 @@ class ScratchFolder
 {
 public:
     ScratchFolder()
-        : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                      .getNonexistentChildFile ("morvex-test-", "", false))
+        : folder (createUniqueTempFolder ("morvex-test-"))
     {
-        folder.createDirectory();
     }
 
     ~ScratchFolder() { folder.deleteRecursively(); }

@@ -130,3 +130,25 @@ TEST(DistortionCore, SilenceAfterLoudInputDecaysWithoutDenormals)
     EXPECT_TRUE(EffectSignals::allNormalOrZero(out.data(), out.size()));
     EXPECT_LT(EffectSignals::rms(out.data() + 40000, 8000), 1e-6);
 }
+
+TEST(KV_OversamplingFilter, PassesTheAudioBandAndStopsItsImages)
+{
+    struct Case
+    {
+        double frequency;
+        double minDb, maxDb;
+    };
+    const double oversampledRate = 4.0 * rate;
+    for (const Case c : { Case { 1000.0, -0.5, 0.5 }, Case { 10000.0, -1.0, 4.0 }, Case { 44000.0, -200.0, -40.0 },
+                          Case { 90000.0, -200.0, -80.0 } })
+    {
+        KV_OversamplingFilter filter;
+        filter.prepare((float) oversampledRate);
+        auto x = EffectSignals::sine(c.frequency, oversampledRate, 65536, 1.0f);
+        filter.process(x.data(), (int) x.size());
+        const double db = EffectSignals::decibels(
+            EffectSignals::amplitudeAt(x.data() + 16384, 32768, c.frequency, oversampledRate));
+        EXPECT_GT(db, c.minDb) << c.frequency;
+        EXPECT_LT(db, c.maxDb) << c.frequency;
+    }
+}

@@ -14,9 +14,9 @@ std::string asString(const juce::MemoryBlock& block)
 
 juce::MemoryBlock failingRecord()
 {
-    RecordSpec spec;
-    spec.chunks = join({ chunk("PIID", text("XXXX")) });
-    return makeRecord(spec);
+    RecordContent content;
+    content.chunks = join({ chunk("PIID", text("XXXX")) });
+    return makeRecord(content);
 }
 
 std::vector<juce::MemoryBlock> passingRecords(int count)
@@ -24,9 +24,9 @@ std::vector<juce::MemoryBlock> passingRecords(int count)
     std::vector<juce::MemoryBlock> records;
     for (int i = 0; i < count; ++i)
     {
-        RecordSpec spec;
-        spec.name = "Program " + std::to_string(i);
-        records.push_back(makeRecord(spec));
+        RecordContent content;
+        content.name = ("Program " + juce::String(i)).toStdString();
+        records.push_back(makeRecord(content));
     }
     return records;
 }
@@ -59,14 +59,16 @@ TEST(LegacyBase64, OnlyTabsAndLineFeedsAreRemoved)
 
 using LegacyPresetFile = TempFolderTest;
 
-TEST_F(LegacyPresetFile, DataNodeIsTheTextOfTheFirstDataElement)
+TEST_F(LegacyPresetFile, RecordIsTheTextOfTheFirstDataElement)
 {
     using C = Morvex_LegacyStateConverter;
-    EXPECT_EQ(C::getDataNodeFromAuPresetFile(writeText("a.aupreset", "x<data>one</data><data>two</data>")), "one");
-    EXPECT_EQ(C::getDataNodeFromAuPresetFile(writeText("b.aupreset", "x<data>open end")), "open end");
-    EXPECT_EQ(C::getDataNodeFromAuPresetFile(writeText("c.aupreset", "<DATA>caps</DATA>")), "");
-    EXPECT_EQ(C::getDataNodeFromAuPresetFile(folder.getChildFile("missing.aupreset")), "");
-    EXPECT_EQ(C::getDataNodeFromAuPresetFile(juce::File()), "");
+    const auto key = juce::String("<key>Object Chunk</key>");
+    EXPECT_EQ(asString(C::readAuPresetRecord(writeText("a.aupreset", key + "<data>TWFu</data><data>TQ</data>"))), "Man");
+    EXPECT_EQ(asString(C::readAuPresetRecord(writeText("b.aupreset", key + "x<data>\tTW\nFu"))), "Man");
+    EXPECT_EQ(asString(C::readAuPresetRecord(writeText("c.aupreset", key + "<DATA>TWFu</DATA>"))), "");
+    EXPECT_EQ(asString(C::readAuPresetRecord(writeText("d.aupreset", "<key>name</key>" + key + "<data>TWFu</data>"))), "");
+    EXPECT_EQ(asString(C::readAuPresetRecord(folder.getChildFile("missing.aupreset"))), "");
+    EXPECT_EQ(asString(C::readAuPresetRecord(juce::File())), "");
 }
 
 TEST_F(LegacyPresetFile, ValidationTable)
@@ -95,6 +97,13 @@ TEST_F(LegacyPresetFile, ValidationTable)
 
     EXPECT_FALSE(converter.validateAuPreset(folder.getChildFile("missing.aupreset")));
     EXPECT_FALSE(converter.validateAuPreset(folder)) << "a folder is no preset";
+}
+
+TEST_F(LegacyPresetFile, FarTooLargeFileIsNotReadIntoMemory)
+{
+    auto content = makeAuPreset(makeRecord({}));
+    content << juce::String::repeatedString(" ", (int) Morvex_LegacyStateConverter::maxPresetFileSize);
+    EXPECT_FALSE(Morvex_LegacyStateConverter().validateAuPreset(writeText("huge.aupreset", content)));
 }
 
 using LegacyBankFile = TempFolderTest;

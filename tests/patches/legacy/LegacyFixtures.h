@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/UniqueTempFolder.h"
+
 // Builders of legacy program records, banks and presets from their byte layouts, written
 // independently of the readers under test.
 
@@ -64,7 +66,7 @@ inline Bytes legacyChunks()
     return join({ chunk("MISC", text("misc")), chunk("PIID", text("MVXL0001")), chunk("VERS", text("v1")) });
 }
 
-struct RecordSpec
+struct RecordContent
 {
     std::int32_t header = 0x01020304;
     std::int16_t parameterOffset = 64;
@@ -76,19 +78,19 @@ struct RecordSpec
 };
 
 /** A record of exactly recordSize bytes, zero-filled behind its content. */
-inline juce::MemoryBlock makeRecord(const RecordSpec& spec)
+inline juce::MemoryBlock makeRecord(const RecordContent& content)
 {
     Bytes bytes(recordSize, 0);
-    putInt32(bytes, 0, spec.header);
-    putInt16(bytes, 4, spec.parameterOffset);
-    putInt16(bytes, 6, spec.declaredCount.value_or((std::int16_t) spec.params.size()));
-    putInt32(bytes, 8, spec.declaredLength.value_or((std::int32_t) spec.chunks.size()));
+    putInt32(bytes, 0, content.header);
+    putInt16(bytes, 4, content.parameterOffset);
+    putInt16(bytes, 6, content.declaredCount.value_or((std::int16_t) content.params.size()));
+    putInt32(bytes, 8, content.declaredLength.value_or((std::int32_t) content.chunks.size()));
 
-    for (size_t i = 0; i < std::min<size_t>(spec.name.size(), 64); ++i)
-        bytes[12 + i] = (std::uint8_t) spec.name[i];
+    for (size_t i = 0; i < std::min<size_t>(content.name.size(), 64); ++i)
+        bytes[12 + i] = (std::uint8_t) content.name[i];
 
-    auto at = (size_t) (12 + spec.parameterOffset);
-    for (auto value : spec.params)
+    auto at = (size_t) (12 + content.parameterOffset);
+    for (auto value : content.params)
     {
         std::uint32_t bits;
         std::memcpy(&bits, &value, 4);
@@ -96,8 +98,8 @@ inline juce::MemoryBlock makeRecord(const RecordSpec& spec)
         at += 4;
     }
 
-    EXPECT_LE(at + spec.chunks.size(), recordSize) << "fixture does not fit a record";
-    std::copy_n(spec.chunks.begin(), std::min(spec.chunks.size(), recordSize - at), bytes.begin() + (long) at);
+    EXPECT_LE(at + content.chunks.size(), recordSize) << "fixture does not fit a record";
+    std::copy_n(content.chunks.begin(), std::min(content.chunks.size(), recordSize - at), bytes.begin() + (long) at);
     return { bytes.data(), bytes.size() };
 }
 
@@ -145,9 +147,8 @@ class TempFolderTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        folder = juce::File::getSpecialLocation(juce::File::tempDirectory)
-                     .getNonexistentChildFile("morvex-legacy-test", "", false);
-        ASSERT_TRUE(folder.createDirectory());
+        folder = createUniqueTempFolder("morvex-legacy-test-");
+        ASSERT_TRUE(folder.isDirectory());
     }
 
     void TearDown() override { folder.deleteRecursively(); }

@@ -13,11 +13,11 @@ namespace
 // A record with several chunks and values, so mutations land on every field kind.
 juce::MemoryBlock seedRecord()
 {
-    RecordSpec spec;
-    spec.params = indexedValues(697);
-    spec.chunks = join({ chunk("MISC", text("misc data!")), chunk("PIID", text("MVXL0001")), chunk("AUTN", text("me")),
+    RecordContent content;
+    content.params = indexedValues(697);
+    content.chunks = join({ chunk("MISC", text("misc data!")), chunk("PIID", text("MVXL0001")), chunk("AUTN", text("me")),
                          chunk("VERS", text("30")), chunk("MMST", Bytes(40, 7)), chunk("LPST", Bytes(10, 1)) });
-    return makeRecord(spec);
+    return makeRecord(content);
 }
 
 void mutate(juce::MemoryBlock& block, juce::Random& random)

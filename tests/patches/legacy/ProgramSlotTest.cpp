@@ -31,45 +31,45 @@ std::string nameBuffer(const vaxo::ProgramSlot& slot) { return { slot.name_buffe
 
 TEST(ProgramSlotRead, TakesEveryFieldFromTheBigEndianRecord)
 {
-    RecordSpec spec;
-    spec.header = -123456;
-    spec.parameterOffset = 100; // block away from its usual place
-    spec.name = "Brass Stab";
-    spec.params = { 0.25f, -1.5f, 1.0e6f };
-    const auto slot = readSlot(makeRecord(spec));
+    RecordContent content;
+    content.header = -123456;
+    content.parameterOffset = 100; // block away from its usual place
+    content.name = "Brass Stab";
+    content.params = { 0.25f, -1.5f, 1.0e6f };
+    const auto slot = readSlot(makeRecord(content));
 
     EXPECT_EQ(slot.slot_header, -123456);
     EXPECT_EQ(slot.name, "Brass Stab");
-    EXPECT_EQ(slot.params, spec.params);
-    EXPECT_EQ(slot.chunks, spec.chunks);
+    EXPECT_EQ(slot.params, content.params);
+    EXPECT_EQ(slot.chunks, content.chunks);
 }
 
 TEST(ProgramSlotRead, NameFieldEdgeCases)
 {
-    RecordSpec full;
+    RecordContent full;
     full.name = std::string(64, 'x');
     EXPECT_EQ(readSlot(makeRecord(full)).name, juce::String(std::string(63, 'x')));
 
-    RecordSpec empty;
+    RecordContent empty;
     empty.name = "";
     const auto slot = readSlot(makeRecord(empty));
     EXPECT_TRUE(slot.name.isEmpty());
     EXPECT_EQ(nameBuffer(slot).substr(0, 8), std::string("\0efault\0", 8)) << "only the terminator is copied";
 
-    RecordSpec utf8;
+    RecordContent utf8;
     utf8.name = "Caf\xc3\xa9";
     EXPECT_EQ(readSlot(makeRecord(utf8)).name, juce::String(juce::CharPointer_UTF8("Caf\xc3\xa9")));
 
-    RecordSpec latin1;
+    RecordContent latin1;
     latin1.name = "Caf\xe9 Bass";
     EXPECT_EQ(readSlot(makeRecord(latin1)).name, juce::String(L"Caf\u00e9 Bass")) << "non-UTF-8 bytes stay readable";
 }
 
 TEST(ProgramSlotRead, EmptyCountsGiveEmptyFields)
 {
-    RecordSpec spec;
-    spec.chunks = {};
-    const auto slot = readSlot(makeRecord(spec));
+    RecordContent content;
+    content.chunks = {};
+    const auto slot = readSlot(makeRecord(content));
     EXPECT_TRUE(slot.params.empty());
     EXPECT_TRUE(slot.chunks.empty());
 }
@@ -120,12 +120,12 @@ TEST(ProgramSlotRead, AreaEndingExactlyAtTheRecordEndIsRead)
 
 TEST(ProgramSlotWrite, RewritesWithTheStandardOffsetAndReadsBackEqual)
 {
-    RecordSpec spec;
-    spec.parameterOffset = 200;
-    spec.params = indexedValues(40);
-    const auto slot = readSlot(makeRecord(spec));
+    RecordContent content;
+    content.parameterOffset = 200;
+    content.params = indexedValues(40);
+    const auto slot = readSlot(makeRecord(content));
 
-    ASSERT_EQ(slot.get_object_size(), (juce::int64) (76 + 4 * 40 + spec.chunks.size()));
+    ASSERT_EQ(slot.get_object_size(), (juce::int64) (76 + 4 * 40 + content.chunks.size()));
     juce::MemoryBlock written(recordSize, true);
     ASSERT_EQ(slot.write_to_memory(written.getData(), written.getSize()), vaxo::ProgramSlot::writeOk);
 
@@ -133,8 +133,8 @@ TEST(ProgramSlotWrite, RewritesWithTheStandardOffsetAndReadsBackEqual)
     EXPECT_EQ((bytes[4] << 8) | bytes[5], 64);
     EXPECT_EQ(bytes[75], 0);
 
-    spec.parameterOffset = 64;
-    EXPECT_EQ(std::memcmp(written.getData(), makeRecord(spec).getData(), (size_t) slot.get_object_size()), 0);
+    content.parameterOffset = 64;
+    EXPECT_EQ(std::memcmp(written.getData(), makeRecord(content).getData(), (size_t) slot.get_object_size()), 0);
 
     const auto again = readSlot(written);
     EXPECT_EQ(again.name, slot.name);

@@ -1,0 +1,48 @@
+#include "engine/parameters/Modulator.h"
+
+#include "engine/parameters/XModParameter.h"
+
+Modulator::Modulator (XModParameter& ownerParameter) : owner (ownerParameter) {}
+
+Modulator::~Modulator() = default;
+
+void Modulator::startTicking()
+{
+    started = true;
+    if (active)
+        owner.queueRealtimeUpdate();
+}
+
+void Modulator::setQueues (ParameterChangeQueue& first, ParameterChangeQueue& second) noexcept
+{
+    firstQueue = &first;
+    secondQueue = &second;
+}
+
+void Modulator::initialiseParameter (juce::AudioProcessorValueTreeState& tree, Parameter& subParameter,
+                                     const juce::String& id, Parameter::Setter setter)
+{
+    auto pushOnto = [&subParameter] (ParameterChangeQueue* queue) -> Parameter::QueuePush {
+        if (queue == nullptr)
+            return {};
+        return [queue, &subParameter] { return queue->push (&subParameter); };
+    };
+    subParameter.setQueuePushes (pushOnto (firstQueue), pushOnto (secondQueue));
+    subParameter.setSampleRate (sampleRate);
+    subParameter.setSetter (std::move (setter));
+    subParameter.setHostID (id);
+    subParameter.attachToValueTreeParameter (tree, id);
+    subParameters.push_back (&subParameter);
+}
+
+void Modulator::setActive (bool nowActive)
+{
+    if (nowActive == active)
+        return;
+
+    active = nowActive;
+    if (! active)
+        owner.killRamp(); // recompute at once without this modulator's term
+    else if (started)
+        owner.queueRealtimeUpdate();
+}

@@ -1,0 +1,76 @@
+#include "engine/parameters/XAdsr.h"
+
+#include "engine/parameters/ParameterIDs.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr double amountThreshold = 0.01;
+} // namespace
+
+XAdsr::XAdsr (XModParameter& ownerParameter, vaxo::TimeUnit& tempoService)
+    : Modulator (ownerParameter), timeUnit (tempoService)
+{
+}
+
+void XAdsr::attachParameters (juce::AudioProcessorValueTreeState& tree, const juce::String& parentId)
+{
+    using namespace ParameterIDs;
+    const auto seconds = [this] (float beats) { return beatsToSeconds (beats, timeUnit.get_tempo()); };
+    initialiseParameter (tree, attack, parentId + EnvAttack, [this, seconds] (float v) { envelope.attack_time = seconds (v); });
+    initialiseParameter (tree, decay, parentId + EnvDecay, [this, seconds] (float v) { envelope.decay_time = seconds (v); });
+    initialiseParameter (tree, sustainTime, parentId + EnvSustainTime,
+                         [this, seconds] (float v) { envelope.sustain_time = seconds (v); });
+    initialiseParameter (tree, sustainLevel, parentId + EnvSustainLevel, [this] (float v) { envelope.sustain_level = v; });
+    initialiseParameter (tree, release, parentId + EnvRelease, [this, seconds] (float v) { envelope.release_time = seconds (v); });
+    initialiseParameter (tree, amount, parentId + EnvAmp, [this] (float v) { setAmount (v); });
+    initialiseParameter (tree, velocityAmountFollower, parentId + EnvVelocity, [this] (float v) { velocityAmount = v; });
+}
+
+float XAdsr::getValue()
+{
+    if (std::abs ((double) depth) <= amountThreshold)
+        return 0.0f;
+    return depth * (((velocity - 1.0f) * velocityAmount + 1.0f) * (float) envelope.get_value());
+}
+
+void XAdsr::setSampleRate (float newRate)
+{
+    sampleRate = newRate;
+    envelope.sample_rate = newRate;
+    for (auto* p : subParameters)
+        p->setSampleRate (newRate);
+}
+
+void XAdsr::tick (float n)
+{
+    if (! active)
+        return;
+    for (int i = (int) n; i > 0; --i)
+        envelope.step();
+}
+
+void XAdsr::clearBuffers() { envelope.clear(); }
+
+void XAdsr::updateTempo()
+{
+    const auto seconds = [this] (float beats) { return beatsToSeconds (beats, timeUnit.get_tempo()); };
+    envelope.attack_time = seconds (attack.getValue());
+    envelope.decay_time = seconds (decay.getValue());
+    envelope.sustain_time = seconds (sustainTime.getValue());
+    envelope.release_time = seconds (release.getValue());
+}
+
+void XAdsr::noteOn (float noteVelocity)
+{
+    envelope.note_on();
+    velocity = noteVelocity;
+    started = true;
+}
+
+void XAdsr::setAmount (float value)
+{
+    depth = value;
+    setActive (std::abs ((double) value) > amountThreshold);
+}

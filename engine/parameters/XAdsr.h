@@ -1,0 +1,39 @@
+#pragma once
+
+#include "engine/dsp/AdsrLin.h"
+#include "engine/dsp/TimeUnit.h"
+#include "engine/parameters/Modulator.h"
+#include "engine/parameters/RampedQueueableParameter.h"
+
+/** The linear modulation envelope of one XMod parameter: times in beats, a sloped
+    sustain, an amount (inert up to 0.01) and a velocity amount. */
+class XAdsr : public Modulator
+{
+public:
+    XAdsr (XModParameter& owner, vaxo::TimeUnit& timeUnit);
+
+    void attachParameters (juce::AudioProcessorValueTreeState& tree, const juce::String& parentId) override;
+    float getValue() override;
+    void setSampleRate (float rate) override;
+    void tick (float n) override;
+    void clearBuffers() override;
+    void updateTempo() override;
+
+    /** Starts the attack from the current level with this note's velocity. */
+    void noteOn (float noteVelocity);
+    /** Releases from the current level unless idle or already releasing. */
+    void noteOff() noexcept { envelope.note_off(); }
+    /** An attack in progress restarts from 0 and still ends where it was planned to. */
+    void restartAttack() noexcept { envelope.restart_attack_from_zero(); }
+
+    const dsp::AdsrLin& getEnvelope() const noexcept { return envelope; }
+
+private:
+    void setAmount (float value);
+
+    vaxo::TimeUnit& timeUnit;
+    dsp::AdsrLin envelope;
+    RampedQueueableParameter attack, decay, sustainTime, sustainLevel, release, amount, velocityAmountFollower;
+    float velocity = 0.0f;
+    float velocityAmount = 0.0f;
+};

@@ -1,0 +1,162 @@
+#include "engine/parameters/XModParameter.h"
+
+#include "engine/parameters/MessageThread.h"
+#include "engine/parameters/XModParameterTable.h"
+
+#include <cmath>
+
+XModParameter::XModParameter (vaxo::TimeUnit& tempoService, int rangeNumerator, int rangeDenominator,
+                              XModParameterType lawType)
+    : type (lawType),
+      lfo (*this, tempoService),
+      envelope (*this, tempoService),
+      modulationRange ((float) rangeNumerator / (float) rangeDenominator)
+{
+    jassert (type == XModParameterType::additive || type == XModParameterType::exponential
+             || type == XModParameterType::multiplicative);
+}
+
+XModParameter::XModParameter (vaxo::TimeUnit& tempoService, const XModSetting& setting)
+    : XModParameter (tempoService, setting.rangeNumerator, setting.rangeDenominator, setting.type)
+{
+    clamp = setting.clamp;
+}
+
+XModParameter::~XModParameter() = default;
+
+void XModParameter::parameterValueChanged (int, float normalisedValue)
+{
+    if (ignoresChange (normalisedValue))
+        return;
+
+    setTarget (offsetTargetFor (normalisedValue));
+    updateNeeded.store (true);
+
+    if (MessageThread::isCurrent())
+        pushOntoFirstQueue();
+    else
+        pushOntoSecondQueue();
+}
+
+void XModParameter::attachToValueTreeParameter (juce::AudioProcessorValueTreeState& tree, const juce::String& id)
+{
+    const float ownRate = sampleRate;
+    RampedParameter::attachToValueTreeParameter (tree, id);
+    // The ramp follows this follower's own rate, set before it attaches.
+    sampleRate = ownRate;
+    rampLength = (int) std::floor (sampleRate * rampTime);
+    finalValue = lastTarget;
+
+    lfo.attachParameters (tree, id);
+    envelope.attachParameters (tree, id);
+
+    updateNeeded.store (true);
+    pushOntoFirstQueue();
+}
+
+void XModParameter::setSampleRate (float rate)
+{
+    sampleRate = rate;
+    envelope.setSampleRate (rate);
+    lfo.setSampleRate (rate);
+    rampLength = (int) std::floor (rate * rampTime);
+}
+
+void XModParameter::setModulatorQueues (ParameterChangeQueue& first, ParameterChangeQueue& second) noexcept
+{
+    lfo.setQueues (first, second);
+    envelope.setQueues (first, second);
+}
+
+void XModParameter::collectSubParameters()
+{
+    subParameters.clear();
+    for (auto* modulator : { static_cast<Modulator*> (&lfo), static_cast<Modulator*> (&envelope) })
+        subParameters.insert (subParameters.end(), modulator->getSubParameters().begin(),
+                              modulator->getSubParameters().end());
+}
+
+void XModParameter::tick (float numSamples)
+{
+    const float k = (float) rateMultiplier * numSamples;
+    envelope.tick (k);
+    lfo.tick (k);
+    updateFinalValue();
+
+    if (needsApply.exchange (false) && setter)
+        setter (finalValue);
+}
+
+void XModParameter::updateFinalValue()
+{
+    // A change whose flag the audio thread has not taken yet also counts, so a host change
+    // racing with the end of a ramp is never left behind.
+    const bool modulating = (lfo.isStarted() && lfo.isActive()) || (envelope.isStarted() && envelope.isActive());
+    if (! (updateNeeded.load() || changed.load() || modulating))
+        return;
+
+    const float m = lfo.getValue() + envelope.getValue();
+
+    const float b = Parameter::getValue(); // one ramp step
+    if (remainingSteps <= 0)
+        updateNeeded.store (false);
+
+    finalValue = m != 0.0f ? combine (b, m) : b;
+
+    needsApply.store (true);
+    pushOntoSecondQueue();
+}
+
+void XModParameter::killRamp()
+{
+    const auto section = envelope.getEnvelope().get_section();
+    if (section == dsp::AdsrLin::idle || section == dsp::AdsrLin::attack)
+        envelope.restartAttack();
+
+    Parameter::killRamp();
+    updateNeeded.store (true);
+    updateFinalValue();
+}
+
+void XModParameter::noteOn (int, float velocity)
+{
+    lfo.noteOn();
+    envelope.noteOn (velocity);
+    updateNeeded.store (true);
+    queueRealtimeUpdate();
+}
+
+void XModParameter::updateTempo()
+{
+    lfo.updateTempo();
+    envelope.updateTempo();
+}
+
+float XModParameter::combine (float b, float m) const noexcept
+{
+    switch (type)
+    {
+        case XModParameterType::additive:
+        {
+            const float v = b + m * modulationRange;
+            return clamp ? clampToRange (v) : v;
+        }
+        case XModParameterType::exponential:
+        {
+            const float v = b * std::exp2 (m * modulationRange);
+            return clamp ? clampToRange (v) : v;
+        }
+        case XModParameterType::multiplicative:
+            return clampToRange (b * (1.0f + m * modulationRange));
+    }
+    return b;
+}
+
+float XModParameter::clampToRange (float v) const noexcept
+{
+    if (v < rangeStart)
+        return rangeStart;
+    if (v > rangeEnd)
+        return rangeEnd;
+    return v;
+}

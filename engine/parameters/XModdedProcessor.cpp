@@ -1,0 +1,62 @@
+#include "engine/parameters/XModdedProcessor.h"
+
+#include "engine/parameters/ParameterIDs.h"
+
+XModdedProcessor::XModdedProcessor (juce::AudioProcessorValueTreeState& tree, float rate,
+                                    vaxo::TimeUnit& tempoService, MacroManager& registry,
+                                    Morvex_PatchManager* manager)
+    : AudioProcessorBase (tree, rate, registry, manager), timeUnit (tempoService)
+{
+    timeUnit.add_listener (this);
+}
+
+XModdedProcessor::~XModdedProcessor() { timeUnit.remove_listener (this); }
+
+bool XModdedProcessor::initialiseXModParameter (XModParameter& follower, std::function<void (float)> setter,
+                                                juce::String id, int rateMultiplier)
+{
+    bool complete = parameterTree.getParameter (id) != nullptr;
+    for (auto* suffix : ParameterIDs::XModParamSuffixArray)
+        complete = complete && parameterTree.getParameter (id + *suffix) != nullptr;
+    if (! complete)
+    {
+        jassertfalse; // every modulatable parameter and its sub-parameters come from the parameter table
+        return false;
+    }
+
+    follower.setSetter (std::move (setter));
+    follower.setHostID (id);
+    follower.setSampleRate (sampleRate);
+    installQueuePushes (follower);
+    follower.setModulatorQueues (firstChangeQueue, secondChangeQueue);
+    follower.attachToValueTreeParameter (parameterTree, id);
+    follower.setRateMultiplier (rateMultiplier);
+    followers.push_back (&follower);
+    follower.collectSubParameters();
+
+    const auto& subParameters = follower.getSubParameters();
+    for (auto* sub : subParameters)
+        macroRegistry.addParameter (sub);
+    followers.insert (followers.end(), subParameters.begin(), subParameters.end());
+    xmodParameters.push_back (&follower);
+    macroRegistry.addParameter (&follower);
+    return true;
+}
+
+void XModdedProcessor::noteOn (int note, float velocity)
+{
+    for (auto* p : xmodParameters)
+        p->noteOn (note, velocity);
+}
+
+void XModdedProcessor::noteOff()
+{
+    for (auto* p : xmodParameters)
+        p->noteOff();
+}
+
+void XModdedProcessor::tempoChanged (float)
+{
+    for (auto* p : xmodParameters)
+        p->updateTempo();
+}

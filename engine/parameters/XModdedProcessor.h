@@ -1,0 +1,37 @@
+#pragma once
+
+#include "engine/dsp/TimeUnit.h"
+#include "engine/parameters/AudioProcessorBase.h"
+#include "engine/parameters/XModParameter.h"
+
+#include <vector>
+
+/** A stage base with per-parameter modulation: it registers the object's XMod
+    parameters with their 14 sub-parameter followers, and hands note-on, note-off and
+    tempo changes to them. It listens to the tempo service for as long as it lives. */
+class XModdedProcessor : public AudioProcessorBase, public vaxo::TimeUnit::Listener
+{
+public:
+    XModdedProcessor (juce::AudioProcessorValueTreeState& tree, float sampleRate, vaxo::TimeUnit& timeUnit,
+                      MacroManager& registry, Morvex_PatchManager* patchManager);
+    ~XModdedProcessor() override;
+
+    /** Starts the modulators of every XMod parameter, in registration order. */
+    virtual void noteOn (int note, float velocity);
+    /** Releases every running XMod envelope. */
+    virtual void noteOff();
+    /** Re-reads the tempo from the tempo service for every XMod LFO and envelope. */
+    void tempoChanged (float tempo) override;
+
+    /** Registers an XMod parameter of host parameter `id` with its setter and its 14
+        sub-parameter followers; false, and nothing registered, when the parameter tree
+        lacks the ID or one of its sub-parameter IDs. Message thread, before audio runs. */
+    bool initialiseXModParameter (XModParameter& follower, std::function<void (float)> setter, juce::String id,
+                                  int rateMultiplier);
+
+    const std::vector<XModParameter*>& getXModParameters() const noexcept { return xmodParameters; }
+
+protected:
+    std::vector<XModParameter*> xmodParameters;
+    vaxo::TimeUnit& timeUnit;
+};

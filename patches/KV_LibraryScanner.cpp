@@ -1,0 +1,154 @@
+#include "patches/KV_LibraryScanner.h"
+
+#include "patches/KVJuce_UPB_MDL_Manager.h"
+#include "patches/PatchFile.h"
+#include "patches/PatchIdentifiers.h"
+
+#include <unordered_set>
+
+namespace ids = Constants::PatchIdentifiers;
+
+namespace
+{
+// The framework matches wildcards by the platform's letter-case rule; the
+// patterns here match without regard to case everywhere.
+juce::Array<juce::File> findMatchingFiles (const juce::File& folder)
+{
+    static const auto patterns = juce::StringArray::fromTokens (KV_LibraryScanner::filePatterns, ";", "");
+
+    auto found = folder.findChildFiles (juce::File::findFiles | juce::File::ignoreHiddenFiles, true, "*",
+                                        juce::File::FollowSymlinks::noCycles);
+    found.removeIf ([] (const juce::File& file)
+    {
+        const auto name = file.getFileName();
+        return std::none_of (patterns.begin(), patterns.end(),
+                             [&name] (const juce::String& p) { return name.matchesWildcard (p, true); });
+    });
+    return found;
+}
+
+bool isScannable (const juce::File& folder)
+{
+    return folder != juce::File() && folder.isDirectory();
+}
+
+class Scan
+{
+public:
+    Scan (KV_TaskProgress* progressToReport, const std::function<bool (juce::File)>& legacyTest)
+        : progress (progressToReport), isLegacy (legacyTest) {}
+
+    void countFiles (const juce::Array<juce::File>& folders)
+    {
+        for (auto& folder : folders)
+            if (isScannable (folder))
+                total += findMatchingFiles (folder).size();
+    }
+
+    // False once a stop request ended the scan.
+    bool processFolder (const juce::File& folder, juce::Array<juce::File>& files)
+    {
+        files.clearQuick();
+
+        if (isScannable (folder))
+            files = findMatchingFiles (folder);
+
+        for (auto& file : files)
+        {
+            if (progress != nullptr)
+            {
+                if (progress->isStopRequested())
+                    return false;
+
+                progress->setProgress (++looked / total);
+            }
+
+            classify (file);
+        }
+
+        return true;
+    }
+
+    KV_LibraryScanResult result { juce::ValueTree (ids::Library), {}, {}, {} };
+
+private:
+    void classify (const juce::File& file)
+    {
+        if (isLegacy && isLegacy (file))
+        {
+            result.legacyPatchFiles.push_back (file);
+            return;
+        }
+
+        const auto patch = PatchFile::read (file);
+
+        if (! patch.isValid())
+        {
+            result.invalidPatchFiles.push_back (file);
+            return;
+        }
+
+        const auto metadata = patch.getChildWithName (ids::Metadata);
+
+        if (! metadata.isValid())
+            return;
+
+        if (KV_LibraryScanner::testForInvalidPatch (patch, file))
+            result.invalidPatchFiles.push_back (file);
+        else if (! names.insert (metadata[ids::Name].toString()).second)
+            result.duplicatePatchFiles.push_back (file);
+        else
+            result.library.appendChild (KVJuce_UPB_MDL_Manager::parsePatchMetadata (patch, file.getFullPathName()), nullptr);
+    }
+
+    KV_TaskProgress* progress;
+    const std::function<bool (juce::File)>& isLegacy;
+    double total = 0.0;
+    double looked = 0.0;
+    std::unordered_set<juce::String> names; // exact, case-sensitive: the first file met keeps a name
+};
+} // namespace
+
+KV_LibraryScanResult KV_LibraryScanner::scan (KV_TaskProgress* progress,
+                                              const juce::Array<juce::File>& folders,
+                                              juce::Array<juce::File>& files,
+                                              const std::function<bool (juce::File)>& isLegacy)
+{
+    Scan scan (progress, isLegacy);
+
+    if (! folders.isEmpty())
+    {
+        scan.countFiles (folders);
+
+        for (auto& folder : folders)
+            if (folder != juce::File() && ! scan.processFolder (folder, files))
+                break;
+    }
+
+    return std::move (scan.result);
+}
+
+bool KV_LibraryScanner::testForInvalidPatch (const juce::ValueTree& patch, const juce::File& file)
+{
+    if (! patch.isValid())
+        return true;
+
+    for (auto& part : { ids::Metadata, ids::ParameterData, ids::MacroData })
+        if (! patch.getChildWithName (part).isValid())
+            return true;
+
+    const auto metadata = patch.getChildWithName (ids::Metadata);
+
+    for (auto& property : { ids::Name, ids::Author, ids::Collection })
+        if (! metadata.hasProperty (property))
+            return true;
+
+    if (metadata[ids::Collection].toString().isEmpty())
+        return true;
+
+    for (auto& property : { ids::Notes, ids::Category, ids::Favourite, ids::Instrument, ids::Types, ids::Timbres })
+        if (! metadata.hasProperty (property))
+            return true;
+
+    return file.getFileName().isNotEmpty() && ! file.existsAsFile();
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "engine/dsp/TimeUnit.h"
+#include "engine/parameters/AudioProcessorBase.h"
+#include "engine/parameters/MacroManager.h"
+#include "engine/parameters/StaticParameter.h"
+#include "engine/parameters/TempoHandOver.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+// The synthesizer's audio processor. It owns the host parameter tree ("parameter_data",
+// with the undo manager that mapping edits also use), the one tempo service, the macro
+// registry in which engine objects enter their followers, and the follower of
+// "DontTrackHostTempo" that sets the time modes and chooses the delay time display.
+class Morvex3AudioProcessor : public juce::AudioProcessor,
+                              public AudioProcessorBase
+{
+public:
+    Morvex3AudioProcessor();
+    ~Morvex3AudioProcessor() override;
+
+    // The host parameter table. Its texts refer to this processor, so a layout serves only
+    // the processor that built it, once that is fully constructed.
+    juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
+    // A delay time and its 14 sub-parameters.
+    std::vector<std::unique_ptr<juce::RangedAudioParameter>> getDelayTimeParameter(const juce::String& id,
+                                                                                   const juce::String& name);
+
+    // Message thread: locks or unlocks parameters together with their XMod sub-parameters.
+    void lockParameters(const juce::StringArray& ids, bool shouldLock);
+    // Any thread: the tempo takes effect at the start of the next audio block.
+    void requestTempo(float beatsPerMinute) { tempoHandOver.requestTempo(beatsPerMinute); }
+
+    juce::AudioProcessorValueTreeState& getValueTreeState() { return parameters; }
+    juce::UndoManager& getUndoManager() { return undoManager; }
+    vaxo::TimeUnit& getTimeUnit() { return timeUnit; }
+    MacroManager& getMacroManager() { return macroManager; }
+
+    // juce::AudioProcessor
+    const juce::String getName() const override { return "Morvex3"; }
+    void prepareToPlay(double sampleRate, int maximumBlockSize) override;
+    void releaseResources() override {}
+    void processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool acceptsMidi() const override { return true; }
+    bool producesMidi() const override { return false; }
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override { return true; }
+    int getNumPrograms() override { return 1; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram(int) override {}
+    const juce::String getProgramName(int) override { return {}; }
+    void changeProgramName(int, const juce::String&) override {}
+    void getStateInformation(juce::MemoryBlock&) override {}
+    void setStateInformation(const void*, int) override {}
+
+private:
+    // The "DontTrackHostTempo" follower; texts on any thread read its target, never its ramp state.
+    class TempoDisplaySwitch : public StaticParameter
+    {
+    public:
+        bool showsSeconds() const noexcept { return target.load() != 0.0f; }
+    };
+
+    juce::UndoManager undoManager;
+    vaxo::TimeUnit timeUnit;
+    TempoHandOver tempoHandOver { timeUnit };
+    MacroManager macroManager;
+    juce::AudioProcessorValueTreeState parameters;
+    TempoDisplaySwitch dontTrackHostTempo;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(Morvex3AudioProcessor)
+};

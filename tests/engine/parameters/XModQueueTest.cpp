@@ -1,0 +1,93 @@
+#include "tests/support/ParameterTreeHost.h"
+#include "tests/support/XModTestLayout.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+namespace
+{
+/** A stage whose first change queue a test can fill. */
+class QueueFillingStage : public RecordingXModStage
+{
+public:
+    using RecordingXModStage::RecordingXModStage;
+
+    void fillFirstQueue()
+    {
+        while (firstChangeQueue.push (nullptr)) {}
+    }
+};
+
+class XModQueue : public testing::Test
+{
+protected:
+    float hostValue (const juce::String& id)
+    {
+        auto* p = host.tree.getParameter (id);
+        return p->convertFrom0to1 (p->getValue());
+    }
+
+    vaxo::TimeUnit timeUnit;
+    MacroManager macros;
+    ParameterTreeHost host { makeXModTestLayout (timeUnit) };
+    QueueFillingStage stage { host.tree, 48000.0f, timeUnit, macros };
+};
+
+TEST_F (XModQueue, APushDroppedByAFullQueueLeavesTheFollowerQueueableAgain)
+{
+    auto& e = stage.add ("VCFFreq");
+    for (int i = 0; i < 8; ++i)
+        stage.processParameterChangeQueue (32);
+    ASSERT_FALSE (e.parameter.isQueued());
+
+    stage.fillFirstQueue();
+    host.set ("VCFFreq", 1000.0f); // dropped: 8191 entries wait
+    EXPECT_FALSE (e.parameter.isQueued());
+
+    for (int i = 0; i < 8; ++i)
+        stage.processParameterChangeQueue (32);
+    host.set ("VCFFreq", 2000.0f);
+    EXPECT_TRUE (e.parameter.isQueued());
+    for (int i = 0; i < 8; ++i)
+        stage.processParameterChangeQueue (32);
+    EXPECT_FLOAT_EQ (e.value, hostValue ("VCFFreq"));
+    EXPECT_NEAR (e.value, 2000.0f, 0.1f);
+    EXPECT_FALSE (e.parameter.isQueued());
+}
+
+using XModQueueThreads = XModQueue;
+
+// The message thread changes the host value while the audio thread drains and ticks the
+// follower to rest; every change must reach the stage, however the two interleave.
+TEST_F (XModQueueThreads, EveryHostChangeReachesTheStageWhileItIsDrained)
+{
+    auto& e = stage.add ("VCFFreq");
+    std::atomic<bool> stop { false };
+    std::thread audio ([&] {
+        while (! stop.load())
+            stage.processParameterChangeQueue (32);
+    });
+
+    int missed = 0;
+    for (int round = 0; round < 300; ++round)
+    {
+        const float target = 100.0f + (float) (round % 97) * 50.0f;
+        host.set ("VCFFreq", target);
+        // Give the audio thread time to ramp to the value and go quiet.
+        const auto deadline = juce::Time::getMillisecondCounter() + 200;
+        while (e.parameter.isQueued() && juce::Time::getMillisecondCounter() < deadline)
+            std::this_thread::yield();
+        std::this_thread::sleep_for (std::chrono::microseconds (50));
+        missed += e.parameter.isQueued() ? 1 : 0;
+    }
+    stop = true;
+    audio.join();
+
+    for (int i = 0; i < 8; ++i)
+        stage.processParameterChangeQueue (32);
+    EXPECT_EQ (missed, 0);
+    EXPECT_FLOAT_EQ (e.value, hostValue ("VCFFreq"));
+}
+} // namespace
