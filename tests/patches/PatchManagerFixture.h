@@ -1,9 +1,6 @@
 #pragma once
 
 #include "engine/parameters/KV_MacroProcessorParameter.h"
-#include "engine/parameters/KV_ProcessorParameterBool.h"
-#include "engine/parameters/KV_ProcessorParameterFloat.h"
-#include "engine/parameters/KV_ProcessorParameterInt.h"
 #include "engine/parameters/MacroManager.h"
 #include "engine/parameters/ParameterIDs.h"
 #include "patches/MacroData.h"
@@ -11,6 +8,7 @@
 #include "patches/PatchFile.h"
 #include "patches/PatchIdentifiers.h"
 #include "patches/PatchTree.h"
+#include "processor/PluginProcessor.h"
 #include "tests/patches/ScratchFolder.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -18,78 +16,19 @@
 #include <memory>
 #include <thread>
 
-// A parameter tree, macro registry and patch manager over scratch folders: the
-// library file, the properties file and the patch folder all live in a fresh
-// folder, so no test sees the user's real ones.
+// The product's parameter tree, a macro registry and a patch manager over scratch
+// folders: the library file, the properties file and the patch folder all live in
+// a fresh folder, so no test sees the user's real ones.
 namespace PatchManagerTesting
 {
 namespace ids = Constants::PatchIdentifiers;
 
-// Just enough of a processor to own a parameter tree.
-class TreeOwner : public juce::AudioProcessor
-{
-public:
-    const juce::String getName() const override { return "TreeOwner"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return true; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
-};
-
 inline const juce::StringArray macroIDs { "macro1", "macro2", "macro3", "macro4" };
-
-// Parameters of every kind the patch manager treats differently: plain ones of
-// each class, two never restored from patches, a lockable effect parameter and
-// newer parameters (one with its 14 sub-parameters) that older collections reset.
-inline juce::AudioProcessorValueTreeState::ParameterLayout createLayout (juce::UndoManager& undo)
-{
-    namespace p = ParameterIDs;
-    juce::AudioProcessorValueTreeState::ParameterLayout layout;
-
-    layout.add (std::make_unique<KV_ProcessorParameterFloat> (p::VCFFreq, "Cutoff", 0.0f, 1.0f, 0.7f));
-    layout.add (std::make_unique<KV_ProcessorParameterFloat> (p::VCO1FreqFine, "Fine", -1.0f, 1.0f, 0.0f));
-    layout.add (std::make_unique<KV_ProcessorParameterInt> (p::KeyboardMode, "Mode", 0, 3, 0));
-    layout.add (std::make_unique<KV_ProcessorParameterBool> (p::VCOSync, "Sync", false));
-    layout.add (std::make_unique<KV_ProcessorParameterFloat> (p::DelayAmount, "Delay", 0.0f, 1.0f, 0.2f));
-    layout.add (std::make_unique<KV_ProcessorParameterBool> (p::ReverbState, "Reverb", false));
-
-    for (const auto& neverRestored : { p::GlobalA440, p::PPCBendAmount })
-    {
-        auto parameter = std::make_unique<KV_ProcessorParameterFloat> (neverRestored, neverRestored, 0.0f, 1.0f, 0.5f);
-        parameter->restoredFromPatch = false;
-        layout.add (std::move (parameter));
-    }
-
-    layout.add (std::make_unique<KV_ProcessorParameterFloat> (p::ReverbMix, "Mix", 0.0f, 1.0f, 0.3f));
-    for (const auto* suffix : p::XModParamSuffixArray)
-        layout.add (std::make_unique<KV_ProcessorParameterFloat> (p::ReverbMix + *suffix, *suffix, 0.0f, 1.0f, 0.1f));
-
-    for (int i = 0; i < macroIDs.size(); ++i)
-        layout.add (std::make_unique<KV_MacroProcessorParameter> (macroIDs[i], "Macro " + juce::String (i + 1),
-                                                                  juce::NormalisableRange<float> (0.0f, 1.0f), 0.0f, &undo));
-    return layout;
-}
 
 class Rig
 {
 public:
-    Rig()
-    {
-        for (const auto& id : macroIDs)
-            macro (id).setParameterTree (&tree);
-        patchFolder.createDirectory();
-    }
+    Rig() { patchFolder.createDirectory(); }
 
     Morvex_PatchManager& createManager()
     {
@@ -149,9 +88,9 @@ public:
 
     ScratchFolder scratch;
     juce::File patchFolder = scratch.file ("User");
-    TreeOwner processor;
-    juce::UndoManager undo;
-    juce::AudioProcessorValueTreeState tree { processor, &undo, "parameter_data", createLayout (undo) };
+    Morvex3AudioProcessor processor;
+    juce::AudioProcessorValueTreeState& tree = processor.getValueTreeState();
+    juce::UndoManager& undo = processor.getUndoManager();
     MacroManager macros { tree, macroIDs };
     std::unique_ptr<Morvex_PatchManager> manager;
 };

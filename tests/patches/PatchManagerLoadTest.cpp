@@ -100,8 +100,12 @@ TEST_P (OlderCollections, ResetTheNewerParametersAndTheirSubParametersFirst)
     const auto& c = GetParam();
     Rig rig;
     auto& manager = rig.createManager();
+    std::map<juce::String, float> before;
     for (const auto& id : reverbMixFamily())
+    {
         rig.set (id, 0.87f);
+        before[id] = rig.get (id); // snapped for discrete sub-parameters
+    }
     rig.set (p::ReverbState, 1.0f);
 
     std::initializer_list<std::pair<juce::String, double>> withMix { { p::ReverbMix, 0.5 }, { p::VCFFreq, 0.4 } };
@@ -113,10 +117,10 @@ TEST_P (OlderCollections, ResetTheNewerParametersAndTheirSubParametersFirst)
     {
         const auto expected = (id == p::ReverbMix && c.holdsReverbMix) ? 0.5f
                             : c.expectReset                          ? rig.parameter (id).getDefaultValue()
-                                                                     : 0.87f;
+                                                                     : before[id];
         EXPECT_FLOAT_EQ (rig.get (id), expected) << id;
     }
-    EXPECT_FLOAT_EQ (rig.get (p::ReverbState), c.expectReset ? 0.0f : 1.0f);
+    EXPECT_FLOAT_EQ (rig.get (p::ReverbState), c.expectReset ? rig.parameter (p::ReverbState).getDefaultValue() : 1.0f);
     EXPECT_FLOAT_EQ (rig.get (p::VCFFreq), 0.4f);
 }
 

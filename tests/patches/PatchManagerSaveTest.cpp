@@ -131,7 +131,9 @@ TEST_P (HostileNames, NeverWriteOutsideTheFolderAndKeepTheTypedName)
     const auto files = rig.patchFolder.findChildFiles (juce::File::findFiles, false);
     ASSERT_EQ (files.size(), 1);
     if (juce::String (c.fileName) != "*")
+    {
         EXPECT_EQ (files[0].getFileName(), juce::String (c.fileName));
+    }
     EXPECT_EQ (PatchFile::read (files[0]).getChildWithName (ids::Metadata)[ids::Name].toString(), typed);
     EXPECT_EQ (manager.currentPatchPath, files[0].getFullPathName());
     EXPECT_EQ (countNodesNamed (manager, typed), 1);
