@@ -1,7 +1,6 @@
 #include "patches/KVJuce_UPB_StateTrees.h"
 
 #include "patches/KV_GzipHandler.h"
-#include "patches/PatchIdentifiers.h"
 
 namespace KVJuce_UPB_StateTrees
 {

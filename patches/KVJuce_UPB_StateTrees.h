@@ -1,5 +1,7 @@
 #pragma once
 
+#include "patches/PatchIdentifiers.h"
+
 #include <juce_data_structures/juce_data_structures.h>
 
 // The patch browser's state that outlives its window: the AND/OR modes, the two
@@ -16,7 +18,7 @@ inline const juce::Identifier PatchSortState { "PatchSortState" };
 inline const juce::Identifier ProgChangeSlots { "ProgChangeSlots" };
 inline const juce::Identifier State { "state" };
 inline const juce::Identifier SortId { "id" };
-inline const juce::Identifier AssignedPatch { "assigned_patch" };
+inline const juce::Identifier& AssignedPatch = Constants::PatchIdentifiers::AssignedPatch;
 inline const juce::Identifier SlotPath { "path" };
 inline const juce::String EmptySlot { "Empty" };
 
