@@ -2,54 +2,43 @@
 
 #include <algorithm>
 
-float SwitchCrossfade::stepFor(double rate) const noexcept
+namespace dsp
 {
-    return (float) (1.0 / std::max(rate * fadeTime, 1.0));
+void SwitchCrossfade::set_sample_rate (double rate) noexcept
+{
+    _sample_rate = rate;
+    update_step();
 }
 
-void SwitchCrossfade::setSampleRate(double rate) noexcept
+void SwitchCrossfade::set_target (float target) noexcept
 {
-    const float oldStep = step;
-    sampleRate = rate;
-    step = stepFor(rate);
-    if (step != 0.0f)
-    {
-        increment *= (double) oldStep / (double) step;
-    }
+    _target = target;
+    update_step();
+}
+
+void SwitchCrossfade::update_step() noexcept
+{
+    _step = static_cast<float> (1.0 / std::max (_sample_rate * fade_time, 1.0));
+    _increment = 1.0 / (static_cast<double> (_step) * reference_rate);
+}
+
+double SwitchCrossfade::advance (int n) noexcept
+{
+    const double distance = _increment * n;
+    if (_position < _target)
+        _position = std::min (_position + distance, static_cast<double> (_target));
     else
-    {
-        position = target;
-        increment = 0.0;
-    }
+        _position = std::max (_position - distance, static_cast<double> (_target));
+    return _position;
 }
 
-void SwitchCrossfade::setTarget(float newTarget) noexcept
+void SwitchCrossfadeMulti::select (int value) noexcept
 {
-    target = newTarget;
-    if (step != 0.0f)
-    {
-        const double magnitude = 1.0 / ((double) step * referenceRate);
-        increment = position < target ? magnitude : -magnitude;
-        if (position == target)
-            increment = 0.0;
-    }
-    else
-    {
-        position = target;
-        increment = 0.0;
-    }
+    if (value == _slots[(size_t) _current])
+        return;
+    _current ^= 1;
+    _slots[(size_t) _current] = value;
+    _fade.set_target (static_cast<float> (_current));
 }
 
-double SwitchCrossfade::advance(long samples) noexcept
-{
-    if (increment != 0.0)
-    {
-        position += increment * (double) samples;
-        if ((position - target) * increment >= 0.0)
-        {
-            position = target;
-            increment = 0.0;
-        }
-    }
-    return position;
-}
+} // namespace dsp

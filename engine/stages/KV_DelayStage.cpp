@@ -22,7 +22,7 @@ KV_DelayStage::KV_DelayStage(juce::AudioProcessorValueTreeState& tree, float rat
 {
     leftLine.prepare(rate, maximumTime);
     rightLine.prepare(rate, maximumTime);
-    cross.setSampleRate(rate);
+    cross.set_sample_rate(rate);
     idleLength = idleCounter = (long) std::floor(1.5 * rate + 0.5);
 
     initialiseXModParameter(amount, [this](float a) {
@@ -36,7 +36,7 @@ KV_DelayStage::KV_DelayStage(juce::AudioProcessorValueTreeState& tree, float rat
     }, ParameterIDs::DelayFeedback, 1);
     initialiseXModParameter(leftTime, [this](float) { leftTimePending.store(true); }, ParameterIDs::DelayTimeL, 1);
     initialiseXModParameter(rightTime, [this](float) { rightTimePending.store(true); }, ParameterIDs::DelayTimeR, 1);
-    initialiseParameter(pingPongMode, [this](float p) { cross.setTarget(p == 0.0f ? 0.0f : 1.0f); },
+    initialiseParameter(pingPongMode, [this](float p) { cross.set_target(p == 0.0f ? 0.0f : 1.0f); },
                         ParameterIDs::DelayPPMode);
     initialiseParameter(state, [this](float s) { setWet(s != 0.0f ? amount.getValue() : 0.0f); },
                         ParameterIDs::DelayState);
@@ -57,7 +57,7 @@ void KV_DelayStage::setSampleRate(float rate)
     leftLine.prepare(rate, maximumTime);
     rightLine.prepare(rate, maximumTime);
     idleLength = idleCounter = (long) std::floor(1.5 * rate + 0.5);
-    cross.setSampleRate(rate);
+    cross.set_sample_rate(rate);
     XModdedProcessor::setSampleRate(rate);
 }
 
@@ -136,7 +136,7 @@ void KV_DelayStage::processSubBlock(juce::AudioBuffer<float>& buffer, int offset
     {
         const int chunk = (int) std::min<long>({ (long) (n - p), leftLine.begin_block(), rightLine.begin_block() });
 
-        const float s = (float) cross.getPosition();
+        const float s = (float) cross.get_position();
         const float e = (float) cross.advance(chunk);
         if (s < 1e-5f && e < 1e-5f)
         {

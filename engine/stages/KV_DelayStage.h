@@ -49,7 +49,7 @@ private:
     XModParameter leftTime;
     XModParameter rightTime;
     XModParameter feedback;
-    SwitchCrossfade cross;
+    dsp::SwitchCrossfade cross;
     StaticParameter pingPongMode;
     StaticParameter timeLink;
     StaticParameter state;

@@ -186,18 +186,18 @@ class SwitchCrossfadeDuration : public ::testing::TestWithParam<SwitchCase>
 
 TEST_P(SwitchCrossfadeDuration, FullSwitchTakesTheScaledTime)
 {
-    SwitchCrossfade fade;
-    fade.setSampleRate(GetParam().sampleRate);
-    fade.setTarget(1.0f);
+    dsp::SwitchCrossfade fade;
+    fade.set_sample_rate(GetParam().sampleRate);
+    fade.set_target(1.0f);
     int samples = 0;
-    while (fade.getPosition() < 1.0 && samples < 1000)
+    while (fade.get_position() < 1.0 && samples < 1000)
     {
         fade.advance(1);
         ++samples;
     }
     EXPECT_NEAR(samples, GetParam().samplesToSwitch, 1);
 
-    fade.setTarget(0.0f);
+    fade.set_target(0.0f);
     EXPECT_LT(fade.advance(1), 1.0);
     EXPECT_EQ(fade.advance(100000), 0.0);
 }
@@ -208,15 +208,15 @@ INSTANTIATE_TEST_SUITE_P(Rates, SwitchCrossfadeDuration,
 
 TEST(SwitchCrossfade, NewRateMidwayContinuesWithThatRatesIncrement)
 {
-    SwitchCrossfade fade;
-    fade.setSampleRate(44100.0);
-    fade.setTarget(1.0f);
+    dsp::SwitchCrossfade fade;
+    fade.set_sample_rate(44100.0);
+    fade.set_target(1.0f);
     EXPECT_NEAR(fade.advance(10), 0.2, 1e-6);
-    fade.setSampleRate(88200.0);
+    fade.set_sample_rate(88200.0);
     EXPECT_NEAR(fade.advance(10), 0.6, 1e-6);
 
-    SwitchCrossfade fresh;
-    fresh.setSampleRate(88200.0);
-    fresh.setTarget(1.0f);
+    dsp::SwitchCrossfade fresh;
+    fresh.set_sample_rate(88200.0);
+    fresh.set_target(1.0f);
     EXPECT_NEAR(fresh.advance(10), 0.4, 1e-6);
 }

@@ -249,7 +249,7 @@ class LfoModuleBrownNoise : public testing::TestWithParam<CutoffCase> {};
 TEST_P (LfoModuleBrownNoise, CutoffFollowsThePeriodUpToItsLimit)
 {
     const auto c = GetParam();
-    const auto y = noiseSteps (dsp::LfoModule::noiseBrown, c.sampleRate, c.period, 200000);
+    const auto y = noiseSteps (dsp::LfoModule::noiseBrown, c.sampleRate, c.period, 800000);
     const double measured = onePoleCutoff (lagOneCorrelation (y), c.sampleRate / 256.0);
     EXPECT_NEAR (measured, c.cutoff, c.cutoff * 0.06) << "period " << c.period;
     RecordProperty ("cutoffHz", std::to_string (measured));

@@ -105,7 +105,7 @@ TEST_F (Oscillator, PulseAtNote96HasNoAliasingAtAnyWidth)
     for (const float width : { 0.05f, 0.1f, 0.25f, 0.4f, 0.499f })
     {
         auto osc = make (rate, note_pitch (96));
-        ASSERT_TRUE (osc.apply_pulse_width (Osc::PulseWidth::from_fraction (width)) || osc.apply_pulse_width (Osc::PulseWidth::from_fraction (width)));
+        ASSERT_TRUE (osc.apply_pulse_width (Osc::PulseWidth::from_fraction (width))) << "narrower than the default applies at once";
         osc.process_block (std::vector<short> (4096).data(), std::vector<short> (4096).data(), 4096);
         const auto out = render (osc, 65536);
         const double f0 = pitch_frequency (note_pitch (96));

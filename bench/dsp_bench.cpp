@@ -1,0 +1,195 @@
+// Cost per sample of the voice's oscillators, filters and resamplers: the
+// ns_per_sample counter (printed as an inverted rate, with an "s" suffix).
+
+#include "engine/dsp/Biquad.h"
+#include "engine/dsp/Downsampler2x.h"
+#include "engine/dsp/Filter2PoleType1.h"
+#include "engine/dsp/MoogFilter.h"
+#include "engine/dsp/NoiseGen.h"
+#include "engine/dsp/OscSyncWavetableSub.h"
+#include "engine/dsp/OscWavetableSub.h"
+#include "engine/dsp/PolyphaseIir2Designer.h"
+#include "engine/dsp/SawWavetable.h"
+#include "engine/dsp/SyncStepTable.h"
+#include "engine/dsp/Upsampler2x.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <vector>
+
+namespace
+{
+using Osc = dsp::OscWavetableSub<dsp::Interpolator::CubicHermite, 12, 12, short, 1l, 2l>;
+using SyncOsc = dsp::OscSyncWavetableSub<dsp::Interpolator::CubicHermite, 12, 12, 16, 8, short, 1l, 2l>;
+
+constexpr int block = 256;
+constexpr float osc_rate = 96000.0f;
+
+void per_sample (benchmark::State& state, int64_t samples_per_iteration)
+{
+    const double samples = static_cast<double> (state.iterations()) * static_cast<double> (samples_per_iteration);
+    state.counters["ns_per_sample"] = benchmark::Counter (samples * 1e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+std::vector<float> test_signal (size_t n)
+{
+    std::vector<float> x (n);
+    for (size_t i = 0; i < n; ++i)
+        x[i] = 0.5f * std::sin (0.01f * static_cast<float> (i)) + 0.2f * std::sin (0.37f * static_cast<float> (i));
+    return x;
+}
+
+std::vector<double> design (double transition)
+{
+    std::vector<double> coefs;
+    dsp::PolyphaseIir2Designer::compute_coefs (coefs, transition);
+    return coefs;
+}
+
+void BM_SawPulseOscillator (benchmark::State& state)
+{
+    Osc osc;
+    osc.set_wavetable (dsp::SawWavetable::get().data());
+    osc.set_max_pitch (dsp::osc_pitch::compute_max_pitch (osc_rate, 440.0f));
+    osc.set_pitch (60 * 5461);
+    std::vector<short> saw (block), pulse (block);
+    for (auto _ : state)
+    {
+        osc.process_block (saw.data(), pulse.data(), block);
+        benchmark::DoNotOptimize (saw.data());
+        benchmark::DoNotOptimize (pulse.data());
+    }
+    per_sample (state, block);
+}
+BENCHMARK (BM_SawPulseOscillator);
+
+void BM_HardSyncOscillator (benchmark::State& state)
+{
+    const int32_t max_pitch = dsp::osc_pitch::compute_max_pitch (osc_rate, 440.0f);
+    SyncOsc osc;
+    osc.set_tables (dsp::SawWavetable::get().data(), dsp::SyncStepTable::get().data());
+    osc.set_max_pitch (max_pitch);
+    osc.set_master_pitch (48 * 5461);
+    osc.set_pitch (55 * 5461);
+    osc.align (0);
+    std::vector<short> saw (block), pulse (block);
+    for (auto _ : state)
+    {
+        osc.process_block (saw.data(), pulse.data(), block);
+        benchmark::DoNotOptimize (saw.data());
+        benchmark::DoNotOptimize (pulse.data());
+    }
+    per_sample (state, block);
+}
+BENCHMARK (BM_HardSyncOscillator);
+
+void BM_Noise (benchmark::State& state)
+{
+    dsp::NoiseGen noise;
+    noise.set_sample_freq (osc_rate);
+    noise.set_noise_type (0);
+    std::vector<float> out (block);
+    for (auto _ : state)
+    {
+        noise.process_block (out.data(), block);
+        benchmark::DoNotOptimize (out.data());
+    }
+    per_sample (state, block);
+}
+BENCHMARK (BM_Noise);
+
+void BM_LadderFilter (benchmark::State& state)
+{
+    dsp::MoogFilter ladder;
+    ladder.set_sample_rate (4 * 48000.0f);
+    ladder.set_resonance (0.8f);
+    ladder.set_cutoff_steady (1200.0f);
+    ladder.clear_buffers();
+    const auto in = test_signal (block);
+    std::vector<float> out (block);
+    for (auto _ : state)
+    {
+        for (int i = 0; i < block; ++i)
+            out[(size_t) i] = ladder.process_sample (in[(size_t) i]);
+        benchmark::DoNotOptimize (out.data());
+    }
+    per_sample (state, block);
+}
+BENCHMARK (BM_LadderFilter);
+
+void BM_Biquad (benchmark::State& state)
+{
+    dsp::Biquad biquad;
+    biquad.set_design (dsp::BiquadPrototype::lowpass_4075 (0.5)[0], 1200.0, 96000.0);
+    const auto in = test_signal (block);
+    std::vector<float> x (block);
+    for (auto _ : state)
+    {
+        x = in;
+        biquad.process_block (x.data(), block);
+        benchmark::DoNotOptimize (x.data());
+    }
+    per_sample (state, block);
+}
+BENCHMARK (BM_Biquad);
+
+void BM_TwoPoleFilter (benchmark::State& state)
+{
+    auto filter = dsp::IFilter2PoleType1::create (dsp::IFilter2PoleType1::Type::TwoPole);
+    filter->reset();
+    filter->setDrive (-5.5f);
+    filter->setVolume (-1.85f);
+    filter->setMix (1.0f, 0.0f, 0.0f);
+    const auto in = test_signal (block);
+    std::vector<float> out (block);
+    const std::vector<float> g (block / 4, 0.05f), r (block / 4, 0.6f);
+    for (auto _ : state)
+    {
+        filter->process (in.data(), out.data(), g.data(), r.data(), block / 4);
+        benchmark::DoNotOptimize (out.data());
+    }
+    per_sample (state, block);
+}
+BENCHMARK (BM_TwoPoleFilter);
+
+// Counted per sample at the higher rate.
+template <int NC>
+void BM_Upsampler2x (benchmark::State& state, double transition)
+{
+    dsp::Upsampler2x<NC> up;
+    up.set_coefs (design (transition));
+    const auto in = test_signal (block / 2);
+    std::vector<float> out (block);
+    for (auto _ : state)
+    {
+        up.process_block (out.data(), in.data(), block / 2);
+        benchmark::DoNotOptimize (out.data());
+    }
+    per_sample (state, block);
+}
+void BM_Upsampler2x_ShortDesign (benchmark::State& state) { BM_Upsampler2x<3> (state, 0.2); }
+BENCHMARK (BM_Upsampler2x_ShortDesign);
+
+template <int NC>
+void BM_Downsampler2x (benchmark::State& state, double transition)
+{
+    dsp::Downsampler2x<NC> down;
+    down.set_coefs (design (transition));
+    const auto in = test_signal (block);
+    std::vector<float> out (block / 2);
+    for (auto _ : state)
+    {
+        down.process_block (out.data(), in.data(), block / 2);
+        benchmark::DoNotOptimize (out.data());
+    }
+    per_sample (state, block);
+}
+void BM_Downsampler2x_ShortDesign (benchmark::State& state) { BM_Downsampler2x<3> (state, 0.2); }
+void BM_Downsampler2x_LongDesign (benchmark::State& state) { BM_Downsampler2x<8> (state, 0.01); }
+BENCHMARK (BM_Downsampler2x_ShortDesign);
+BENCHMARK (BM_Downsampler2x_LongDesign);
+
+} // namespace
+
+BENCHMARK_MAIN();
