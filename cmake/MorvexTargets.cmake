@@ -18,10 +18,11 @@ function(morvex_add_library name)
     target_compile_options(${name} PRIVATE ${MORVEX_WARNINGS})
 endfunction()
 
-# morvex_add_test(name DIRECTORIES dir... LINKS target...)
-# One GoogleTest binary per folder group, each test registered with CTest.
+# morvex_add_test(name DIRECTORIES dir... LINKS target... [RESOURCE_LOCK lock])
+# One GoogleTest binary per folder group, each test registered with CTest. Tests that share a
+# resource (such as top-level windows on the one display) name a lock and never run at once.
 function(morvex_add_test name)
-    cmake_parse_arguments(ARG "" "" "DIRECTORIES;LINKS" ${ARGN})
+    cmake_parse_arguments(ARG "" "RESOURCE_LOCK" "DIRECTORIES;LINKS" ${ARGN})
     set(sources "")
     foreach(dir IN LISTS ARG_DIRECTORIES)
         file(GLOB_RECURSE found CONFIGURE_DEPENDS
@@ -34,10 +35,14 @@ function(morvex_add_test name)
     add_executable(${name} ${sources})
     target_link_libraries(${name} PRIVATE ${ARG_LINKS} morvex_test_support GTest::gtest GTest::gmock)
     target_compile_options(${name} PRIVATE ${MORVEX_WARNINGS})
+    set(properties TIMEOUT 600)
+    if(ARG_RESOURCE_LOCK)
+        list(APPEND properties RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
+    endif()
     gtest_discover_tests(${name}
         WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}/tests"
         DISCOVERY_TIMEOUT 60
-        PROPERTIES TIMEOUT 600)
+        PROPERTIES ${properties})
 endfunction()
 
 # morvex_add_benchmark(name SOURCES file... LINKS target...)

@@ -12,39 +12,41 @@ constexpr float initialSampleRate = 44100.0f;
 } // namespace
 
 Morvex3AudioProcessor::Morvex3AudioProcessor()
-    : juce::AudioProcessor(BusesProperties().withOutput("Output", juce::AudioChannelSet::stereo(), true)),
-      AudioProcessorBase(parameters, initialSampleRate, macroManager, nullptr),
-      parameters(*this, &undoManager, Constants::StateNodes::ParameterStateNode, createParameterLayout())
+    : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true))
+    , AudioProcessorBase (parameters, initialSampleRate, macroManager, nullptr)
+    , parameters (*this, &undoManager, Constants::StateNodes::ParameterStateNode, createParameterLayout())
 {
-    for (const auto* id : { &ParameterIDs::Macro1, &ParameterIDs::Macro2, &ParameterIDs::Macro3, &ParameterIDs::Macro4 })
-        if (auto* macro = dynamic_cast<KV_MacroProcessorParameter*>(parameters.getParameter(*id)))
-            macro->setParameterTree(&parameters);
+    for (const auto* id :
+         { &ParameterIDs::Macro1, &ParameterIDs::Macro2, &ParameterIDs::Macro3, &ParameterIDs::Macro4 })
+        if (auto* macro = dynamic_cast<KV_MacroProcessorParameter*> (parameters.getParameter (*id)))
+            macro->setParameterTree (&parameters);
 
-    initialiseParameter(dontTrackHostTempo, [this](float value) { tempoHandOver.setTimeMode(value); },
-                        ParameterIDs::DontTrackHostTempo);
+    initialiseParameter (
+        dontTrackHostTempo, [this] (float value) { tempoHandOver.setTimeMode (value); },
+        ParameterIDs::DontTrackHostTempo);
 }
 
 Morvex3AudioProcessor::~Morvex3AudioProcessor() = default;
 
-void Morvex3AudioProcessor::lockParameters(const juce::StringArray& ids, bool shouldLock)
+void Morvex3AudioProcessor::lockParameters (const juce::StringArray& ids, bool shouldLock)
 {
-    ParameterLocking::lockParameters(parameters, ids, shouldLock);
+    ParameterLocking::lockParameters (parameters, ids, shouldLock);
 }
 
-void Morvex3AudioProcessor::prepareToPlay(double sampleRate, int)
+void Morvex3AudioProcessor::prepareToPlay (double sampleRate, int)
 {
-    setSampleRate((float) sampleRate);
+    setSampleRate ((float)sampleRate);
 }
 
-void Morvex3AudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+void Morvex3AudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
     juce::ScopedNoDenormals noDenormals;
     tempoHandOver.applyPendingTempo();
-    updateParameters(buffer.getNumSamples());
+    updateParameters (buffer.getNumSamples());
     buffer.clear();
 }
 
 juce::AudioProcessorEditor* Morvex3AudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor(*this);
+    return new juce::GenericAudioProcessorEditor (*this);
 }

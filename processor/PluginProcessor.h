@@ -12,8 +12,7 @@
 // with the undo manager that mapping edits also use), the one tempo service, the macro
 // registry in which engine objects enter their followers, and the follower of
 // "DontTrackHostTempo" that sets the time modes and chooses the delay time display.
-class Morvex3AudioProcessor : public juce::AudioProcessor,
-                              public AudioProcessorBase
+class Morvex3AudioProcessor : public juce::AudioProcessor, public AudioProcessorBase
 {
 public:
     Morvex3AudioProcessor();
@@ -23,13 +22,13 @@ public:
     // the processor that built it, once that is fully constructed.
     juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
     // A delay time and its 14 sub-parameters.
-    std::vector<std::unique_ptr<juce::RangedAudioParameter>> getDelayTimeParameter(const juce::String& id,
-                                                                                   const juce::String& name);
+    std::vector<std::unique_ptr<juce::RangedAudioParameter>> getDelayTimeParameter (const juce::String& id,
+                                                                                    const juce::String& name);
 
     // Message thread: locks or unlocks parameters together with their XMod sub-parameters.
-    void lockParameters(const juce::StringArray& ids, bool shouldLock);
+    void lockParameters (const juce::StringArray& ids, bool shouldLock);
     // Any thread: the tempo takes effect at the start of the next audio block.
-    void requestTempo(float beatsPerMinute) { tempoHandOver.requestTempo(beatsPerMinute); }
+    void requestTempo (float beatsPerMinute) { tempoHandOver.requestTempo (beatsPerMinute); }
 
     juce::AudioProcessorValueTreeState& getValueTreeState() { return parameters; }
     juce::UndoManager& getUndoManager() { return undoManager; }
@@ -38,9 +37,9 @@ public:
 
     // juce::AudioProcessor
     const juce::String getName() const override { return "Morvex3"; }
-    void prepareToPlay(double sampleRate, int maximumBlockSize) override;
+    void prepareToPlay (double sampleRate, int maximumBlockSize) override;
     void releaseResources() override {}
-    void processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
     double getTailLengthSeconds() const override { return 0.0; }
     bool acceptsMidi() const override { return true; }
     bool producesMidi() const override { return false; }
@@ -48,11 +47,11 @@ public:
     bool hasEditor() const override { return true; }
     int getNumPrograms() override { return 1; }
     int getCurrentProgram() override { return 0; }
-    void setCurrentProgram(int) override {}
-    const juce::String getProgramName(int) override { return {}; }
-    void changeProgramName(int, const juce::String&) override {}
-    void getStateInformation(juce::MemoryBlock&) override {}
-    void setStateInformation(const void*, int) override {}
+    void setCurrentProgram (int) override {}
+    const juce::String getProgramName (int) override { return {}; }
+    void changeProgramName (int, const juce::String&) override {}
+    void getStateInformation (juce::MemoryBlock&) override {}
+    void setStateInformation (const void*, int) override {}
 
 private:
     // The "DontTrackHostTempo" follower; texts on any thread read its target, never its ramp state.
@@ -64,10 +63,10 @@ private:
 
     juce::UndoManager undoManager;
     vaxo::TimeUnit timeUnit;
-    TempoHandOver tempoHandOver { timeUnit };
+    TempoHandOver tempoHandOver{ timeUnit };
     MacroManager macroManager;
     juce::AudioProcessorValueTreeState parameters;
     TempoDisplaySwitch dontTrackHostTempo;
 
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(Morvex3AudioProcessor)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Morvex3AudioProcessor)
 };

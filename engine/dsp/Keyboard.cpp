@@ -1,33 +1,33 @@
 #include "engine/dsp/Keyboard.h"
 
-bool Keyboard::note_on(int key)
+bool Keyboard::note_on (int key)
 {
     event = none;
-    if (key < 0 || key > 127 || core.is_down(key))
+    if (key < 0 || key > 127 || core.is_down (key))
         return lowestChanged || highestChanged;
 
     last = key;
-    stack.push(key);
-    core.set_key(key);
+    stack.push (key);
+    core.set_key (key);
     updateNotes();
     ++heldCount;
     event = retrigger;
     return true;
 }
 
-bool Keyboard::note_off(int key)
+bool Keyboard::note_off (int key)
 {
     event = none;
-    if (key < 0 || key > 127 || ! core.is_down(key))
+    if (key < 0 || key > 127 || ! core.is_down (key))
         return lowestChanged || highestChanged;
 
     const int previousNewest = stack.newest();
-    core.clear_key(key);
-    stack.remove(key);
+    core.clear_key (key);
+    stack.remove (key);
 
     // Keys older than the stack's eight entries are still down: fall back to the highest.
     if (stack.isEmpty() && core.get_lowest_note() >= 0)
-        stack.push(core.get_highest_note());
+        stack.push (core.get_highest_note());
 
     if (singleNote && ! stack.isEmpty() && stack.newest() != previousNewest)
     {
@@ -53,7 +53,7 @@ void Keyboard::clear()
     heldCount = 0;
 }
 
-void Keyboard::setSingleNote(bool shouldBeSingleNote)
+void Keyboard::setSingleNote (bool shouldBeSingleNote)
 {
     if (singleNote == shouldBeSingleNote)
         return;

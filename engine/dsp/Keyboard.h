@@ -18,8 +18,8 @@ public:
     virtual ~Keyboard() = default;
 
     // Both return true when the voice must react: a note changed, a retrigger, or the last key released.
-    bool note_on(int key);
-    bool note_off(int key);
+    bool note_on (int key);
+    bool note_off (int key);
 
     // Drops every held key; the notes keep their values.
     void clear();
@@ -35,7 +35,7 @@ public:
 
     bool isSingleNote() const { return singleNote; }
     // Recomputes the notes at once when the mode changes while keys are held.
-    void setSingleNote(bool shouldBeSingleNote);
+    void setSingleNote (bool shouldBeSingleNote);
 
 private:
     void updateNotes();

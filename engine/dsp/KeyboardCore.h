@@ -12,9 +12,9 @@ class KeyboardCore
 public:
     virtual ~KeyboardCore() = default;
 
-    void set_key(int key);
-    void clear_key(int key);
-    bool is_down(int key) const;
+    void set_key (int key);
+    void clear_key (int key);
+    bool is_down (int key) const;
     void clear();
 
     // The lowest / highest key that is down, -1 when none is.
@@ -22,6 +22,6 @@ public:
     int get_highest_note() const;
 
 private:
-    std::array<std::uint8_t, 16> bits {};
+    std::array<std::uint8_t, 16> bits{};
 };
 } // namespace vaxo

@@ -12,64 +12,64 @@ constexpr double twoPi = 2.0 * pi;
 
 ControlStage::ControlStage()
 {
-    adsr.set_sample_freq(44100.0f);
-    ar.set_sample_freq(44100.0f);
+    adsr.set_sample_freq (44100.0f);
+    ar.set_sample_freq (44100.0f);
     // The AR rises, holds at full level and releases.
-    ar.set_decay_time(0.001f);
-    ar.set_sustain_level(1.0f);
+    ar.set_decay_time (0.001f);
+    ar.set_sustain_level (1.0f);
 }
 
-void ControlStage::setSampleRate(float fs)
+void ControlStage::setSampleRate (float fs)
 {
     sampleRate = fs;
-    adsr.set_sample_freq(fs);
-    ar.set_sample_freq(fs);
+    adsr.set_sample_freq (fs);
+    ar.set_sample_freq (fs);
     updateLfoIncrement();
 }
 
-void ControlStage::setBuffers(WorkBufferBank& newBank)
+void ControlStage::setBuffers (WorkBufferBank& newBank)
 {
     adsrOutput = newBank[adsrSlot].data();
     arOutput = newBank[arSlot].data();
 }
 
-void ControlStage::setLfoRate(float hertz)
+void ControlStage::setLfoRate (float hertz)
 {
     lfoRate = hertz;
-    lfoRateChanged.store(true);
+    lfoRateChanged.store (true);
 }
 
-void ControlStage::setLfoSync(bool shouldSync)
+void ControlStage::setLfoSync (bool shouldSync)
 {
-    lfoSync.store(shouldSync);
-    lfoRateChanged.store(true);
+    lfoSync.store (shouldSync);
+    lfoRateChanged.store (true);
 }
 
-void ControlStage::setAdsrTriggerSource(bool fromLfo)
+void ControlStage::setAdsrTriggerSource (bool fromLfo)
 {
-    adsrTriggerSource.store(fromLfo);
-    adsrSettingsChanged.store(true);
+    adsrTriggerSource.store (fromLfo);
+    adsrSettingsChanged.store (true);
 }
 
-void ControlStage::setAdsrAutoRepeat(bool shouldRepeat)
+void ControlStage::setAdsrAutoRepeat (bool shouldRepeat)
 {
-    adsrAutoRepeat.store(shouldRepeat);
-    adsrSettingsChanged.store(true);
+    adsrAutoRepeat.store (shouldRepeat);
+    adsrSettingsChanged.store (true);
 }
 
-void ControlStage::setArTriggerSource(bool fromLfo)
+void ControlStage::setArTriggerSource (bool fromLfo)
 {
-    arTriggerSource.store(fromLfo);
-    arSettingsChanged.store(true);
+    arTriggerSource.store (fromLfo);
+    arSettingsChanged.store (true);
 }
 
-void ControlStage::setTempo(float beatsPerMinute)
+void ControlStage::setTempo (float beatsPerMinute)
 {
     tempo = beatsPerMinute;
     if (sampleRate > 0.0f)
         updateLfoIncrement();
     else
-        lfoRateChanged.store(true);
+        lfoRateChanged.store (true);
 }
 
 void ControlStage::gateOn()
@@ -87,9 +87,9 @@ void ControlStage::gateOff()
 void ControlStage::updateLfoIncrement()
 {
     // Synced, a rate of 1 is one cycle per two beats.
-    const double w = (double) lfoRate * (lfoSync.load() ? (double) tempo * pi / 60.0 : twoPi);
-    lfoIncrement = (float) (w / (double) sampleRate);
-    samplesPerRadian = (float) ((double) sampleRate / w);
+    const double w = (double)lfoRate * (lfoSync.load() ? (double)tempo * pi / 60.0 : twoPi);
+    lfoIncrement = (float)(w / (double)sampleRate);
+    samplesPerRadian = (float)((double)sampleRate / w);
 }
 
 void ControlStage::handleTrigger()
@@ -124,7 +124,7 @@ void ControlStage::handleRelease()
     }
 }
 
-void ControlStage::gateLfoGatedEnvelopes(bool atCycleStart)
+void ControlStage::gateLfoGatedEnvelopes (bool atCycleStart)
 {
     if (adsrLfoGated)
         atCycleStart ? adsr.note_on() : adsr.note_off();
@@ -132,25 +132,25 @@ void ControlStage::gateLfoGatedEnvelopes(bool atCycleStart)
         atCycleStart ? ar.note_on() : ar.note_off();
 }
 
-long ControlStage::prepareSubBlock(int heldKeys)
+long ControlStage::prepareSubBlock (int heldKeys)
 {
     cycleStart = false;
 
-    if (adsrSettingsChanged.exchange(false))
+    if (adsrSettingsChanged.exchange (false))
     {
         const bool sustained = adsrAutoRepeat.load() || heldKeys > 0;
         adsrLfoGated = adsrTriggerSource.load() && sustained;
         if (! sustained)
             adsr.note_off();
     }
-    if (arSettingsChanged.exchange(false))
+    if (arSettingsChanged.exchange (false))
     {
         const bool fromLfo = arTriggerSource.load();
         arLfoGated = fromLfo;
         if (! fromLfo && heldKeys <= 0)
             ar.note_off();
     }
-    if (lfoRateChanged.exchange(false))
+    if (lfoRateChanged.exchange (false))
         updateLfoIncrement();
 
     if (lfoRestartRequested)
@@ -179,7 +179,7 @@ long ControlStage::prepareSubBlock(int heldKeys)
     }
 
     const double boundary = lfoPhase <= pi ? pi : twoPi;
-    samplesToHalfCycle = (int32_t) std::floor((double) samplesPerRadian * (boundary - lfoPhase));
+    samplesToHalfCycle = (int32_t)std::floor ((double)samplesPerRadian * (boundary - lfoPhase));
 
     // A boundary less than a sample ahead is handled now; one that a sub-block passed
     // through rounding is handled here too, rather than lost.
@@ -188,31 +188,31 @@ long ControlStage::prepareSubBlock(int heldKeys)
     {
         cycleStart = cycleStart || lfoPhase < pi / 2.0 || lfoPhase > 3.0 * pi / 2.0;
         lfoInFirstHalf = cycleStart;
-        gateLfoGatedEnvelopes(cycleStart);
+        gateLfoGatedEnvelopes (cycleStart);
     }
 
-    lfoSine = (float) std::cos(lfoPhase);
+    lfoSine = (float)std::cos (lfoPhase);
     // The square belongs to the half being entered, so it switches together with the gated envelopes.
     lfoSquare = lfoInFirstHalf ? 1.0f : 0.0f;
 
     if (samplesToHalfCycle != 0)
-        return (long) samplesToHalfCycle;
+        return (long)samplesToHalfCycle;
     // Entering a half cycle: the sub-block may run up to the boundary after this one.
-    return (long) std::floor((double) samplesPerRadian * (boundary - lfoPhase + pi));
+    return (long)std::floor ((double)samplesPerRadian * (boundary - lfoPhase + pi));
 }
 
-void ControlStage::renderSubBlock(long n)
+void ControlStage::renderSubBlock (long n)
 {
-    jassert(adsrOutput != nullptr && arOutput != nullptr && n <= 8192);
+    jassert (adsrOutput != nullptr && arOutput != nullptr && n <= 8192);
     adsrActive = adsr.get_section() != dsp::AdsrRC::idle;
-    adsr.process_block(adsrOutput, n);
+    adsr.process_block (adsrOutput, n);
     adsrActive = adsrActive || adsr.get_section() != dsp::AdsrRC::idle;
 
     arActive = ar.get_section() != dsp::AdsrRC::idle;
-    ar.process_block(arOutput, n);
+    ar.process_block (arOutput, n);
     arActive = arActive || ar.get_section() != dsp::AdsrRC::idle;
 
-    lfoPhase += (double) (lfoIncrement * (float) n);
+    lfoPhase += (double)(lfoIncrement * (float)n);
     while (lfoPhase >= twoPi)
         lfoPhase -= twoPi;
 }

@@ -19,20 +19,20 @@ public:
     ControlStage();
     virtual ~ControlStage() = default;
 
-    void setSampleRate(float fs);
-    void setBuffers(WorkBufferBank& bank);
+    void setSampleRate (float fs);
+    void setBuffers (WorkBufferBank& bank);
 
     dsp::AdsrRC& getAdsr() { return adsr; }
     dsp::AdsrRC& getAr() { return ar; }
 
     // Settings; the switches may be written on another thread than the one rendering.
-    void setLfoRate(float hertz);
-    void setLfoSync(bool shouldSync);
-    void setLfoRetrigger(bool shouldRetrigger) { lfoRetrigger.store(shouldRetrigger); }
-    void setAdsrTriggerSource(bool fromLfo);
-    void setAdsrAutoRepeat(bool shouldRepeat);
-    void setArTriggerSource(bool fromLfo);
-    void setTempo(float beatsPerMinute);
+    void setLfoRate (float hertz);
+    void setLfoSync (bool shouldSync);
+    void setLfoRetrigger (bool shouldRetrigger) { lfoRetrigger.store (shouldRetrigger); }
+    void setAdsrTriggerSource (bool fromLfo);
+    void setAdsrAutoRepeat (bool shouldRepeat);
+    void setArTriggerSource (bool fromLfo);
+    void setTempo (float beatsPerMinute);
 
     // Gate requests of the owning voice, handled at the next sub-block preparation.
     void gateOn();
@@ -40,9 +40,9 @@ public:
     void requestLfoRestart() { lfoRestartRequested = true; }
 
     // Before each sub-block: returns the longest sub-block that may follow.
-    long prepareSubBlock(int heldKeys);
+    long prepareSubBlock (int heldKeys);
     // Inside the sub-block: renders both envelopes into their slots and advances the LFO.
-    void renderSubBlock(long n);
+    void renderSubBlock (long n);
 
     float getLfoSine() const { return lfoSine; }
     float getLfoSquare() const { return lfoSquare; }
@@ -57,7 +57,7 @@ private:
     void updateLfoIncrement();
     void handleTrigger();
     void handleRelease();
-    void gateLfoGatedEnvelopes(bool atCycleStart);
+    void gateLfoGatedEnvelopes (bool atCycleStart);
 
     float sampleRate = 0.0f;
     dsp::AdsrRC adsr;
@@ -66,11 +66,11 @@ private:
     float* arOutput = nullptr;
     float tempo = 120.0f;
     float lfoRate = 1.0f;
-    std::atomic<bool> lfoSync { false };
-    std::atomic<bool> lfoRetrigger { true };
-    std::atomic<bool> adsrTriggerSource { false };
-    std::atomic<bool> adsrAutoRepeat { false };
-    std::atomic<bool> arTriggerSource { false };
+    std::atomic<bool> lfoSync{ false };
+    std::atomic<bool> lfoRetrigger{ true };
+    std::atomic<bool> adsrTriggerSource{ false };
+    std::atomic<bool> adsrAutoRepeat{ false };
+    std::atomic<bool> arTriggerSource{ false };
     double lfoPhase = 0.0;
     float lfoIncrement = 0.0f;
     float samplesPerRadian = 0.0f;
@@ -81,9 +81,9 @@ private:
     bool lfoInFirstHalf = true; // the half cycle whose start was last handled
     bool adsrLfoGated = false;
     bool arLfoGated = false;
-    std::atomic<bool> adsrSettingsChanged { true };
-    std::atomic<bool> arSettingsChanged { false };
-    std::atomic<bool> lfoRateChanged { false };
+    std::atomic<bool> adsrSettingsChanged{ true };
+    std::atomic<bool> arSettingsChanged{ false };
+    std::atomic<bool> lfoRateChanged{ false };
     bool triggerPending = false;
     bool releasePending = false;
     bool releaseFirst = false;

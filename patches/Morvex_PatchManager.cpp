@@ -1,0 +1,97 @@
+#include "patches/Morvex_PatchManager.h"
+
+#include "engine/parameters/KV_ProcessorParameterBase.h"
+#include "engine/parameters/ParameterIDs.h"
+#include "patches/PatchIdentifiers.h"
+
+namespace
+{
+const juce::String productName { "Morvex3" };
+
+// Collections made before the parameters below existed.
+const juce::StringArray olderCollections { "Morvex1", "Morvex2", "Classic" };
+
+struct NewerParameter
+{
+    const juce::String& id;
+    bool withXMod;
+};
+
+// In the order they are reset.
+const NewerParameter newerParameters[] {
+    { ParameterIDs::ReverbState, false },          { ParameterIDs::ReverbSize, false },
+    { ParameterIDs::ReverbDamping, true },         { ParameterIDs::ReverbModFreq, true },
+    { ParameterIDs::ReverbModDepth, true },        { ParameterIDs::ReverbPredelay, false },
+    { ParameterIDs::ReverbDecay, true },           { ParameterIDs::ReverbMix, true },
+    { ParameterIDs::DistortionGain, true },        { ParameterIDs::DistortionState, false },
+    { ParameterIDs::DistortionType, false },       { ParameterIDs::DistortionTone, true },
+    { ParameterIDs::DelayState, false },           { ParameterIDs::DelayTimeLink, false },
+    { ParameterIDs::Macro1, false },               { ParameterIDs::Macro2, false },
+    { ParameterIDs::Macro3, false },               { ParameterIDs::Macro4, false },
+    { ParameterIDs::VCO2Portamento, true },        { ParameterIDs::VCFAftertouchAmount, true },
+    { ParameterIDs::VCO1FMAftertouchAmount, true }, { ParameterIDs::VCO2FMAftertouchAmount, true },
+    { ParameterIDs::VCO2FreqAftertouchAmount, true }, { ParameterIDs::VCFModDepthAftertouchAmount, true },
+    { ParameterIDs::LFOAftertouchAmount, true },   { ParameterIDs::PPCBendAftertouchAmount, true },
+    { ParameterIDs::PPCLfoDepthATAmount, true },   { ParameterIDs::Macro1AftertouchAmount, true },
+    { ParameterIDs::Macro2AftertouchAmount, true }, { ParameterIDs::Macro3AftertouchAmount, true },
+    { ParameterIDs::Macro4AftertouchAmount, true }, { ParameterIDs::VCFEnvModVelocity, true },
+    { ParameterIDs::Macro1Velocity, true },        { ParameterIDs::Macro2Velocity, true },
+    { ParameterIDs::Macro3Velocity, true },        { ParameterIDs::Macro4Velocity, true },
+};
+
+bool patchFollowsParameter (juce::RangedAudioParameter& parameter)
+{
+    const auto* flags = KV_ProcessorParameterBase::of (&parameter);
+    return flags == nullptr || (flags->restoredFromPatch && ! flags->locked.load());
+}
+} // namespace
+
+Morvex_PatchManager::Locations Morvex_PatchManager::Locations::standard()
+{
+    const auto common = juce::File::getSpecialLocation (juce::File::commonApplicationDataDirectory);
+    const auto user = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory);
+
+    return { { common.getChildFile ("Application Support/Kelvane/" + productName + "/Patches"),
+               user.getChildFile ("Audio/Presets/Kelvane/" + productName) },
+             user.getChildFile ("Application Support/Kelvane/" + productName + "/props.kelvane") };
+}
+
+Morvex_PatchManager::Morvex_PatchManager (juce::AudioProcessorValueTreeState& tree,
+                                          juce::Array<juce::File> folders,
+                                          juce::File libraryFile,
+                                          Locations locations)
+    : KVJuce_UniversalPatchManager (tree, std::move (folders), locations.defaultPatchDirectories,
+                                    locations.propertiesFile, libraryFile)
+{
+}
+
+void Morvex_PatchManager::restoreParameters (juce::ValueTree parameterData)
+{
+    if (undoOrRedoInProgress())
+        return;
+
+    const auto metadata = parameterData.getParent().getChildWithName (Constants::PatchIdentifiers::Metadata);
+    if (olderCollections.contains (metadata[Constants::PatchIdentifiers::Collection].toString()))
+        resetNewerParameters();
+
+    for (const auto& entry : parameterData)
+        if (auto* parameter = parameters.getParameter (entry[Constants::StateNodes::ParameterID].toString()))
+            if (patchFollowsParameter (*parameter))
+                applyNormalisedValue (*parameter, (float) (double) entry[Constants::StateNodes::ParameterValue]);
+}
+
+void Morvex_PatchManager::resetNewerParameters()
+{
+    const auto resetToDefault = [this] (const juce::String& id) {
+        if (auto* parameter = parameters.getParameter (id))
+            applyNormalisedValue (*parameter, parameter->getDefaultValue());
+    };
+
+    for (const auto& newer : newerParameters)
+    {
+        resetToDefault (newer.id);
+        if (newer.withXMod)
+            for (const auto* suffix : ParameterIDs::XModParamSuffixArray)
+                resetToDefault (newer.id + *suffix);
+    }
+}
