@@ -1,9 +1,14 @@
 #include "engine/parameters/KV_ProcessorParameterBase.h"
 #include "engine/parameters/StateNodes.h"
 #include "processor/EffectControls.h"
+#include "patches/Morvex_PatchManager.h"
+#include "processor/Paths.h"
 #include "processor/PluginProcessor.h"
+#include "tests/processor/ProcessorScratch.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace
 {
@@ -73,6 +78,38 @@ TEST_F(EffectSwitches, LockedDelayKeepsItsValues)
     processorData.setProperty(Nodes::DelayLock, true, nullptr);
     amount->setValueNotifyingHost(0.9f);
     EXPECT_FLOAT_EQ(amount->getValue(), 0.25f);
+}
+
+TEST_F(EffectSwitches, LockedDelayKeepsItsValuesThroughAPatchLoad)
+{
+    ProcessorScratch scratch;
+    Morvex_PatchManager patches(tree(), Paths::getDefaultPatchFolders(), Paths::getMetadataLibraryFile(),
+                                { Paths::getDefaultPatchFolders(), Paths::getPluginPropertiesFile() });
+
+    const juce::StringArray delayIDs { "DelayAmount", "DelayAmountLfoRate", "DelayFeedbackEnvAttack", "DelayTimeSync" };
+    std::map<juce::String, float> before;
+    for (const auto& id : delayIDs)
+    {
+        tree().getParameter(id)->setValueNotifyingHost(0.0f);
+        before[id] = value(id);
+    }
+    processorData.setProperty(Nodes::DelayLock, true, nullptr);
+
+    juce::ValueTree parameterData(Nodes::ParameterStateNode);
+    auto patchIDs = delayIDs;
+    patchIDs.add("VCFFreq");
+    for (const auto& id : patchIDs)
+    {
+        juce::ValueTree entry("PARAM");
+        entry.setProperty(Nodes::ParameterID, id, nullptr);
+        entry.setProperty(Nodes::ParameterValue, 1.0f, nullptr);
+        parameterData.appendChild(entry, nullptr);
+    }
+    patches.restoreParameters(parameterData);
+
+    for (const auto& id : delayIDs)
+        EXPECT_EQ(value(id), before[id]) << id;
+    EXPECT_FLOAT_EQ(value("VCFFreq"), 1.0f) << "unlocked parameters load";
 }
 
 TEST_F(EffectSwitches, ReverbPresetWritesItsValues)
