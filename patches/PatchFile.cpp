@@ -74,21 +74,24 @@ bool PatchFile::write (const juce::ValueTree& patch, const juce::File& file)
     });
 }
 
-juce::ValueTree PatchFile::toTree (const juce::XmlElement& element)
+juce::ValueTree PatchFile::toTree (const juce::XmlElement& element, Parts parts)
 {
     juce::ValueTree tree (element.getTagName());
 
     for (int i = 0; i < element.getNumAttributes(); ++i)
         tree.setProperty (element.getAttributeName (i), element.getAttributeValue (i), nullptr);
 
+    if (parts == Parts::withoutParameterValues && tree.hasType (ids::ParameterData))
+        return tree;
+
     for (auto* child : element.getChildIterator())
         if (! child->isTextElement())
-            tree.appendChild (toTree (*child), nullptr);
+            tree.appendChild (toTree (*child, parts), nullptr);
 
     return tree;
 }
 
-juce::ValueTree PatchFile::read (const juce::File& file)
+juce::ValueTree PatchFile::read (const juce::File& file, Parts parts)
 {
     if (! file.existsAsFile() || file.getSize() > maxFileBytes)
         return {};
@@ -104,7 +107,7 @@ juce::ValueTree PatchFile::read (const juce::File& file)
     if (root == nullptr || root->getTagName() != ids::Patch.toString())
         return {};
 
-    return toTree (*root);
+    return toTree (*root, parts);
 }
 
 bool PatchFile::writeUnique (juce::ValueTree& patch, juce::File file,

@@ -12,7 +12,7 @@ namespace
 {
 juce::File dataFile (const juce::String& name)
 {
-    return juce::File::getCurrentWorkingDirectory().getChildFile ("patches/data").getChildFile (name);
+    return juce::File (MORVEX_PATCH_TEST_DATA_DIR).getChildFile (name);
 }
 
 juce::ValueTree param (const juce::String& id, float value)
@@ -334,4 +334,15 @@ TEST_F (UniquePatchWriting, PatchWithoutMetadataIsWrittenUnchangedBesideATakenFi
 
     EXPECT_EQ (scratch.file ("Bare.xml").loadFileAsString(), "old");
     EXPECT_TRUE (PatchFile::read (scratch.file ("Bare(2).xml")).isEquivalentTo (bare));
+}
+
+TEST (PatchFileFormat, ReadingWithoutParameterValuesKeepsEverythingElse)
+{
+    const auto full = PatchFile::read (dataFile ("golden_patch.xml"));
+    const auto light = PatchFile::read (dataFile ("golden_patch.xml"), PatchFile::Parts::withoutParameterValues);
+
+    ASSERT_TRUE (light.isValid());
+    EXPECT_EQ (light.getChildWithName (ids::ParameterData).getNumChildren(), 0);
+    EXPECT_TRUE (light.getChildWithName (ids::Metadata).isEquivalentTo (full.getChildWithName (ids::Metadata)));
+    EXPECT_TRUE (light.getChildWithName (ids::MacroData).isEquivalentTo (full.getChildWithName (ids::MacroData)));
 }
