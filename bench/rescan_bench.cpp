@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <map>
 
 namespace ids = Constants::PatchIdentifiers;
@@ -90,24 +91,32 @@ void BM_Rescan (benchmark::State& state)
     juce::Array<juce::File> folders { folder }, files;
 
     KVJuce_UPB_MDL_Manager manager (nullptr, libraryFile);
-    double totalMs = 0.0;
+    double totalMs = 0.0, totalCpuMs = 0.0;
 
     for (auto _ : state)
     {
         const auto start = std::chrono::steady_clock::now();
+        const auto cpuStart = std::clock();
         manager.rescanFromPatchFiles (nullptr, folders, files, {});
+        totalCpuMs += 1000.0 * (double) (std::clock() - cpuStart) / CLOCKS_PER_SEC;
         totalMs += std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now() - start).count();
 
         if (manager.libraryTree.getNumChildren() != numPatches)
             state.SkipWithError ("rescan missed patches");
     }
 
-    state.counters["ms_per_file"] = totalMs / (double) (state.iterations() * (juce::int64) numPatches);
+    // Wall time includes the one synced store of the library file per rescan; CPU time does not.
+    const auto filesScanned = (double) (state.iterations() * (juce::int64) numPatches);
+    state.counters["ms_per_file"] = totalMs / filesScanned;
+    state.counters["cpu_ms_per_file"] = totalCpuMs / filesScanned;
     state.counters["files"] = numPatches;
     libraryFile.deleteFile();
 }
 } // namespace
 
-BENCHMARK (BM_Rescan)->Arg (100)->Arg (1000)->Arg (10000)->Unit (benchmark::kMillisecond)->Iterations (2);
+// About as many files per size, so each size is measured as steadily.
+BENCHMARK (BM_Rescan)->Arg (100)->Iterations (100)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_Rescan)->Arg (1000)->Iterations (10)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_Rescan)->Arg (10000)->Iterations (2)->Unit (benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
