@@ -80,7 +80,8 @@ private:
             return;
         }
 
-        const auto patch = PatchFile::read (file);
+        // Validity and the library node never look at parameter values.
+        const auto patch = PatchFile::read (file, PatchFile::Parts::withoutParameterValues);
 
         if (! patch.isValid())
         {

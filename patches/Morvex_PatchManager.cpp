@@ -1,8 +1,11 @@
 #include "patches/Morvex_PatchManager.h"
 
+#include <optional>
+
 #include "engine/parameters/KV_ProcessorParameterBase.h"
 #include "engine/parameters/ParameterIDs.h"
 #include "patches/PatchIdentifiers.h"
+#include "patches/legacy/LegacyConverter.h"
 
 namespace
 {
@@ -63,6 +66,46 @@ Morvex_PatchManager::Morvex_PatchManager (juce::AudioProcessorValueTreeState& tr
     : KVJuce_UniversalPatchManager (tree, std::move (folders), locations.defaultPatchDirectories,
                                     locations.propertiesFile, libraryFile)
 {
+    // Only from here on: a scan the base started while being built recognises no legacy file.
+    isLegacyPatchFile = [this] (juce::File file) { return legacyConverter.isLegacyFile (file); };
+}
+
+namespace
+{
+/** The conversion's view of the task's progress alert. */
+class ConversionProgress : public LegacyConverter::Progress
+{
+public:
+    explicit ConversionProgress (KV_TaskProgress& task) : task (task) {}
+    bool shouldStop() override { return task.isStopRequested(); }
+    void setProgress (double proportion) override { task.setProgress (proportion); }
+
+private:
+    KV_TaskProgress& task;
+};
+} // namespace
+
+void Morvex_PatchManager::convertLegacyPatches (KV_TaskProgress* progress, juce::String folder)
+{
+    if (folder.isEmpty() && defaultPatchDirectories.size() >= 2)
+        folder = defaultPatchDirectories[1].getFullPathName();
+
+    if (juce::File::isAbsolutePath (folder))
+    {
+        juce::Array<juce::File> legacyFiles;
+        for (const auto& file : mdlManager.legacyPatchFiles)
+            legacyFiles.add (file);
+
+        LegacyConverter converter (legacyConverter, legacyParameterMap,
+                                   [this] (juce::ValueTree& patch, const juce::File& file)
+                                   { return writeFile (patch, file.getParentDirectory()); });
+        std::optional<ConversionProgress> shown;
+        if (progress != nullptr)
+            shown.emplace (*progress);
+        converter.convert (legacyFiles, juce::File (folder), shown ? &*shown : nullptr);
+    }
+
+    mdlManager.rescanFromPatchFiles (progress, patchDirectories, scannedFiles, isLegacyPatchFile);
 }
 
 void Morvex_PatchManager::restoreParameters (juce::ValueTree parameterData)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "patches/KVJuce_UniversalPatchManager.h"
+#include "patches/legacy/LegacyParameterTable.h"
+#include "patches/legacy/LegacyStateConverter.h"
 
 /** The product's patch manager: the universal one with the product's folders,
     patches that never change the tuning reference or the pressure-pad bend, the
@@ -27,6 +29,14 @@ public:
         newer parameters for patches of the older collections. */
     void restoreParameters (juce::ValueTree parameterData) override;
 
+    /** Turns the legacy banks and presets the last library scan found into patch files in
+        folder (the user patch folder when empty), then rescans the library. Runs on the
+        conversion task's worker thread. */
+    void convertLegacyPatches (KV_TaskProgress* progress, juce::String folder) override;
+
 private:
     void resetNewerParameters();
+
+    Morvex_LegacyStateConverter legacyConverter;
+    const vaxo::LegacyParameterMap legacyParameterMap = vaxo::makeLegacyParameterMap();
 };

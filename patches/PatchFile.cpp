@@ -2,63 +2,9 @@
 
 #include "patches/KV_SafeFileWriter.h"
 #include "patches/PatchIdentifiers.h"
+#include "patches/PatchXmlPrecheck.h"
 
 namespace ids = Constants::PatchIdentifiers;
-
-namespace
-{
-// The framework's XML parser recurses once per nesting level and expands
-// entities that a document type declares, so a hostile file could exhaust the
-// stack or memory. Patch files never declare a document type and nest four
-// deep; this pass turns away anything else before the parser sees it.
-bool hasSafeStructure (const juce::String& text, int maxDepth)
-{
-    auto* p = text.toRawUTF8();
-    int depth = 0;
-
-    auto skipPast = [&p] (const char* terminator)
-    {
-        auto* end = std::strstr (p, terminator);
-        p = end != nullptr ? end + std::strlen (terminator) : p + std::strlen (p);
-        return end != nullptr;
-    };
-
-    while ((p = std::strchr (p, '<')) != nullptr)
-    {
-        if (std::strncmp (p, "<!--", 4) == 0)       { if (! skipPast ("-->")) return false; continue; }
-        if (std::strncmp (p, "<![CDATA[", 9) == 0)  { if (! skipPast ("]]>")) return false; continue; }
-        if (std::strncmp (p, "<?", 2) == 0)         { if (! skipPast ("?>")) return false; continue; }
-        if (std::strncmp (p, "<!", 2) == 0)         return false; // document type or entity declaration
-
-        if (p[1] == '/')
-        {
-            --depth;
-            ++p;
-            continue;
-        }
-
-        // A start tag: find its end outside quoted attribute values.
-        char quote = 0;
-        ++p;
-
-        for (; *p != 0 && (quote != 0 || *p != '>'); ++p)
-        {
-            if (quote != 0 && *p == quote)
-                quote = 0;
-            else if (quote == 0 && (*p == '"' || *p == '\''))
-                quote = *p;
-        }
-
-        if (*p == 0)
-            return false;
-
-        if (p[-1] != '/' && ++depth > maxDepth)
-            return false;
-    }
-
-    return true;
-}
-} // namespace
 
 bool PatchFile::write (const juce::ValueTree& patch, const juce::File& file)
 {
@@ -74,37 +20,47 @@ bool PatchFile::write (const juce::ValueTree& patch, const juce::File& file)
     });
 }
 
-juce::ValueTree PatchFile::toTree (const juce::XmlElement& element)
+juce::ValueTree PatchFile::toTree (const juce::XmlElement& element, Parts parts)
 {
     juce::ValueTree tree (element.getTagName());
 
     for (int i = 0; i < element.getNumAttributes(); ++i)
         tree.setProperty (element.getAttributeName (i), element.getAttributeValue (i), nullptr);
 
+    if (parts == Parts::withoutParameterValues && tree.hasType (ids::ParameterData))
+        return tree;
+
     for (auto* child : element.getChildIterator())
         if (! child->isTextElement())
-            tree.appendChild (toTree (*child), nullptr);
+            tree.appendChild (toTree (*child, parts), nullptr);
 
     return tree;
 }
 
-juce::ValueTree PatchFile::read (const juce::File& file)
+juce::ValueTree PatchFile::read (const juce::File& file, Parts parts)
 {
     if (! file.existsAsFile() || file.getSize() > maxFileBytes)
         return {};
 
     const auto text = file.loadFileAsString();
+    const auto* utf8 = text.toRawUTF8();
+    const auto check = PatchXmlPrecheck::check (utf8, maxElementDepth);
 
-    if (! hasSafeStructure (text, maxElementDepth))
+    if (! check.safe)
         return {};
 
-    juce::XmlDocument document (text);
+    // Parameter values are most of a file; when they are not wanted and plain, the
+    // parser never sees them.
+    const auto cut = parts == Parts::withoutParameterValues && check.hasPlainParameterBody();
+    juce::XmlDocument document (cut ? juce::String::fromUTF8 (utf8, (int) check.parameterBodyStart)
+                                          + juce::String::fromUTF8 (utf8 + check.parameterBodyEnd)
+                                    : text);
     const auto root = document.getDocumentElement();
 
     if (root == nullptr || root->getTagName() != ids::Patch.toString())
         return {};
 
-    return toTree (*root);
+    return toTree (*root, parts);
 }
 
 bool PatchFile::writeUnique (juce::ValueTree& patch, juce::File file,

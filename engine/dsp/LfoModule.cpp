@@ -1,26 +1,12 @@
 #include "engine/dsp/LfoModule.h"
 
+#include "engine/dsp/IntegerPower.h"
+
 #include <cmath>
 #include <new>
 
 namespace dsp
 {
-namespace
-{
-float integerPower (float base, long exponent) noexcept
-{
-    float result = 1.0f;
-    while (exponent > 0)
-    {
-        if (exponent & 1)
-            result *= base;
-        base *= base;
-        exponent >>= 1;
-    }
-    return result;
-}
-} // namespace
-
 LfoModule::LfoModule()
 {
     construct (sine);

@@ -2,23 +2,9 @@
 
 #include "engine/parameters/ParameterIDs.h"
 
-#include <cmath>
+#include "engine/dsp/IntegerPower.h"
 
-namespace
-{
-double integerPower (double base, int exponent) noexcept
-{
-    double result = 1.0;
-    while (exponent > 0)
-    {
-        if (exponent & 1)
-            result *= base;
-        base *= base;
-        exponent >>= 1;
-    }
-    return result;
-}
-} // namespace
+#include <cmath>
 
 const std::array<int, 10> XLfo::WF_TYPE { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9 };
 
@@ -66,7 +52,7 @@ void XLfo::tick (float n)
 
     const auto k = (int) n;
     if (fadeGain < 1.0)
-        fadeGain = std::min (1.0, fadeGain * integerPower (fadeCoefficient, k));
+        fadeGain = std::min (1.0, fadeGain * dsp::integerPower (fadeCoefficient, k));
     module.tick (k);
 }
 

@@ -335,7 +335,11 @@ INSTANTIATE_TEST_SUITE_P (
             juce::MemoryOutputStream out;
             {
                 juce::GZIPCompressorOutputStream zip (out, 1);
-                zip.writeRepeatedByte (0, KV_GzipHandler::maxTreeBytes + 1);
+                const juce::MemoryBlock zeros (1 << 20, true);
+
+                // One chunk more than the cap allows; written by the chunk, as byte-wise is slow.
+                for (size_t written = 0; written <= KV_GzipHandler::maxTreeBytes; written += zeros.getSize())
+                    zip.write (zeros.getData(), zeros.getSize());
             }
             f.replaceWithData (out.getData(), out.getDataSize());
         } },

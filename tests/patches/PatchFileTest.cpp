@@ -12,7 +12,7 @@ namespace
 {
 juce::File dataFile (const juce::String& name)
 {
-    return juce::File::getCurrentWorkingDirectory().getChildFile ("patches/data").getChildFile (name);
+    return juce::File (MORVEX_PATCH_TEST_DATA_DIR).getChildFile (name);
 }
 
 juce::ValueTree param (const juce::String& id, float value)
@@ -335,3 +335,79 @@ TEST_F (UniquePatchWriting, PatchWithoutMetadataIsWrittenUnchangedBesideATakenFi
     EXPECT_EQ (scratch.file ("Bare.xml").loadFileAsString(), "old");
     EXPECT_TRUE (PatchFile::read (scratch.file ("Bare(2).xml")).isEquivalentTo (bare));
 }
+
+TEST (PatchFileFormat, ReadingWithoutParameterValuesKeepsEverythingElse)
+{
+    const auto full = PatchFile::read (dataFile ("golden_patch.xml"));
+    const auto light = PatchFile::read (dataFile ("golden_patch.xml"), PatchFile::Parts::withoutParameterValues);
+
+    ASSERT_TRUE (light.isValid());
+    EXPECT_EQ (light.getChildWithName (ids::ParameterData).getNumChildren(), 0);
+    EXPECT_TRUE (light.getChildWithName (ids::Metadata).isEquivalentTo (full.getChildWithName (ids::Metadata)));
+    EXPECT_TRUE (light.getChildWithName (ids::MacroData).isEquivalentTo (full.getChildWithName (ids::MacroData)));
+}
+
+// Reading without parameter values must give what a full read gives with the
+// parameter list emptied, whatever the parameter list's body holds.
+struct LightReadCase
+{
+    const char* label;
+    std::string content;
+    bool valid;
+};
+
+std::string patchWithParameterBody (const std::string& body)
+{
+    return "<?xml version=\"1.0\"?>\r\n<patch>\r\n  <metadata name=\"A\" collection=\"C\"/>\r\n  <parameter_data>"
+           + body + "</parameter_data>\r\n  <macro_data><macro1 name=\"M\"/></macro_data>\r\n</patch>\r\n";
+}
+
+class LightPatchRead : public ::testing::TestWithParam<LightReadCase>
+{
+};
+
+TEST_P (LightPatchRead, EqualsAFullReadWithoutParameterChildren)
+{
+    ScratchFolder scratch;
+    const auto file = scratch.file ("p.xml");
+    file.replaceWithText (GetParam().content);
+
+    auto expected = PatchFile::read (file).createCopy();
+    const auto light = PatchFile::read (file, PatchFile::Parts::withoutParameterValues);
+
+    ASSERT_EQ (expected.isValid(), GetParam().valid);
+    ASSERT_EQ (light.isValid(), GetParam().valid);
+
+    for (auto child : expected)
+        if (child.hasType (ids::ParameterData))
+            child.removeAllChildren (nullptr);
+
+    EXPECT_TRUE (light.isEquivalentTo (expected));
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    PatchFileFormat, LightPatchRead,
+    ::testing::Values (
+        LightReadCase { "Plain", patchWithParameterBody ("\r\n    <PARAM id=\"a\" value=\"0.5\"/>\r\n    <PARAM id=\"b\" value=\"1.0\"/>\r\n  "), true },
+        LightReadCase { "EmptyBody", patchWithParameterBody (""), true },
+        LightReadCase { "SelfClosedList", "<patch><metadata name=\"A\"/><parameter_data/><macro_data/></patch>", true },
+        LightReadCase { "Comment", patchWithParameterBody ("<PARAM id=\"a\" value=\"1\"/><!-- x --><PARAM id=\"b\"/>"), true },
+        LightReadCase { "Entity", patchWithParameterBody ("<PARAM id=\"a&amp;b\" value=\"0.5\"/>"), true },
+        LightReadCase { "SingleQuotes", patchWithParameterBody ("<PARAM id='a' value='0.5'/>"), true },
+        LightReadCase { "NoSpaceBetweenAttributes", patchWithParameterBody ("<PARAM id=\"a\"value=\"1\"/>"), true },
+        LightReadCase { "NestedChild", patchWithParameterBody ("<PARAM id=\"a\"><x y=\"1\"/></PARAM>"), true },
+        LightReadCase { "Text", patchWithParameterBody ("junk<PARAM id=\"a\"/>"), true },
+        LightReadCase { "ListTagInsideAComment",
+                        "<patch><!-- <parameter_data><PARAM id=\"x\"/></parameter_data> -->"
+                        "<metadata name=\"A\"/><parameter_data><PARAM id=\"a\"/></parameter_data></patch>", true },
+        LightReadCase { "ListTagInsideAValue",
+                        "<patch><metadata name='<parameter_data><PARAM id=\"x\"/></parameter_data>'/>"
+                        "<parameter_data><PARAM id=\"a\"/></parameter_data></patch>", true },
+        LightReadCase { "TwoLists", "<patch><parameter_data><PARAM id=\"a\"/></parameter_data>"
+                                    "<parameter_data><PARAM id=\"b\"/></parameter_data></patch>", true },
+        LightReadCase { "ValueMissingAfterEquals", patchWithParameterBody ("<PARAM id=\"a\" value=/>"), true },
+        LightReadCase { "AttributeWithoutEquals", patchWithParameterBody ("<PARAM id=\"a\" value/>"), false },
+        LightReadCase { "UnclosedValue", patchWithParameterBody ("<PARAM id=\"a/>"), false },
+        LightReadCase { "UnclosedList", "<patch><metadata name=\"A\"/><parameter_data><PARAM id=\"a\"/>", false },
+        LightReadCase { "BrokenAfterTheList", patchWithParameterBody ("<PARAM id=\"a\"/>") + "<macro_data", false }),
+    [] (const auto& info) { return std::string (info.param.label); });

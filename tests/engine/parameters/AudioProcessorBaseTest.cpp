@@ -27,10 +27,15 @@ struct TickProbe : Parameter
     bool requeue = false;
 };
 
-/** Counts the engine objects listening to it; nothing else of a manager. */
+/** A manager with no folders and no files, counting the engine objects listening to it. */
 class PatchManagerDouble : public Morvex_PatchManager
 {
 public:
+    explicit PatchManagerDouble (juce::AudioProcessorValueTreeState& tree)
+        : Morvex_PatchManager (tree, {}, {}, Locations {})
+    {
+    }
+
     int count() const { return listeners.size(); }
 };
 
@@ -113,7 +118,7 @@ TEST_F (StageBase, SampleRateBankAndPressureAreKept)
 
 TEST_F (StageBase, ListensToItsPatchManagerWhileItExists)
 {
-    PatchManagerDouble manager;
+    PatchManagerDouble manager (tree.state);
     {
         Stage listening (tree.state, 48000.0f, registry, &manager);
         EXPECT_TRUE (manager.containsListener (&listening));

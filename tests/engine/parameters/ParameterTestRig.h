@@ -6,6 +6,7 @@
 #include "engine/parameters/KV_ProcessorParameterInt.h"
 #include "engine/parameters/ScalingFunctions.h"
 #include "patches/Morvex_PatchManager.h"
+#include "tests/support/ParameterTreeHost.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -14,28 +15,6 @@
 
 namespace ParameterTestRig
 {
-/** The least a parameter tree needs: a processor that renders nothing. */
-class SilentProcessor : public juce::AudioProcessor
-{
-public:
-    const juce::String getName() const override { return "SilentProcessor"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
-};
-
 /** "Level" 0..10 linear, "Cutoff" 20..20000 Hz on the cutoff curve, "Steps" 0..8, "Switch". */
 inline juce::AudioProcessorValueTreeState::ParameterLayout makeLayout()
 {
@@ -55,8 +34,8 @@ inline juce::AudioProcessorValueTreeState::ParameterLayout makeLayout()
 /** A parameter tree over makeLayout(). */
 struct Tree
 {
-    SilentProcessor processor;
-    juce::AudioProcessorValueTreeState state { processor, nullptr, "parameter_data", makeLayout() };
+    ParameterTreeHost processor { makeLayout() };
+    juce::AudioProcessorValueTreeState& state = processor.tree;
 
     juce::RangedAudioParameter& operator[] (const juce::String& id) { return *state.getParameter (id); }
 
