@@ -39,7 +39,8 @@ public:
     void collectLearnedController(int controllerNumber) noexcept;
     // Sends a controller value to every parameter mapped to that controller: a switch
     // turns on above 63, the mod wheel on "PPCLfoDepth" is scaled by the mod wheel
-    // sensitivity, others take value / 127. Nothing while learning.
+    // sensitivity, others take value / 127. Nothing while learning. A parameter listener
+    // that runs here must not edit the mapping tree: the edit would wait for this read.
     void applyController(int controllerNumber, int value) noexcept;
     float getModWheelScale() const noexcept { return modWheelScale.load(std::memory_order_relaxed); }
 
