@@ -2,10 +2,12 @@
 
 #include <juce_events/juce_events.h>
 
+#include <atomic>
 #include <functional>
 
 /** A named value that tells its listeners when it changes. The change callback and the
-    listeners run at once, on the thread that sets the value. */
+    listeners run at once, on the thread that sets the value; the value itself may be read
+    on any thread. */
 template <typename T>
 class KV_Value : public juce::AsyncUpdater
 {
@@ -25,9 +27,9 @@ public:
     /** An equal value changes nothing and calls nobody. */
     void setValue (T newValue)
     {
-        if (newValue == value)
+        if (newValue == value.load())
             return;
-        value = newValue;
+        value.store (newValue);
         if (onChange)
             onChange (newValue);
         handleAsyncUpdate();
@@ -43,13 +45,13 @@ public:
     void addListener (Listener* l) { listeners.add (l); }
     void removeListener (Listener* l) { listeners.remove (l); }
 
-    T getValue() const noexcept { return value; }
+    T getValue() const noexcept { return value.load(); }
     const juce::String& getName() const noexcept { return name; }
 
     std::function<void (T)> onChange;
 
 private:
-    T value;
+    std::atomic<T> value;
     juce::String name;
     juce::ListenerList<Listener> listeners;
 };
