@@ -38,8 +38,6 @@ public:
         step = 0.0;
     }
 
-    float getTarget() const noexcept { return target; }
-    float getCurrent() const noexcept { return (float) current; }
 
 private:
     static constexpr double rampTime = 0.005;

@@ -102,7 +102,6 @@ void MixerStage::clearBuffers() noexcept
 
 void MixerStage::setResonance (float r) noexcept
 {
-    resonance = r;
     prototypes4075 = dsp::BiquadPrototype::lowpass_4075 (r);
     designedCutoffs[model4075] = -1.0f;
     ladder.set_resonance (r);

@@ -61,7 +61,6 @@ public:
     // The cutoff (Hz) the filters took last, at the block's last control sample.
     float getLastCutoff() const noexcept { return lastCutoff; }
     bool isCrossfading() const noexcept { return types.fade().is_fading(); }
-    float getMixerLevel (int channel) const noexcept { return levels[(size_t) channel].getCurrent(); }
 
 private:
     void mix (int m) noexcept;
@@ -99,7 +98,6 @@ private:
     std::array<float, maxSubBlock> cutoffs {};
 
     // "4075".
-    float resonance = 0.5f;
     std::array<dsp::BiquadPrototype, 2> prototypes4075 = dsp::BiquadPrototype::lowpass_4075 (0.5);
     std::array<dsp::Biquad, 2> biquads4075;
     float limiterLevel = 0.0f, limiterAttack = 0.0f, limiterRelease = 0.0f;

@@ -17,7 +17,7 @@ const VintageMod::Table VintageMod::pivotFrequency2 { 10.0f,  202.37323f, 112.41
                                                       212.35194f, 100.0f, 20.0f,      300.11713f };
 
 VintageMod::VintageMod (int index)
-    : voiceIndex (index), amount (0.0f, "Vintage", [this] (float v) { updateDrift (v); })
+    : amount (0.0f, "Vintage", [this] (float v) { updateDrift (v); }), voiceIndex (index)
 {
     setReferencePitch (440.0f);
     updateDrift (0.0f);

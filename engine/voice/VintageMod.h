@@ -16,6 +16,8 @@ public:
     using Table = std::array<float, numVoices>;
 
     explicit VintageMod (int voiceIndex);
+    VintageMod (const VintageMod&) = delete;
+    VintageMod& operator= (const VintageMod&) = delete;
 
     int getVoiceIndex() const noexcept { return voiceIndex; }
 
@@ -35,16 +37,15 @@ public:
     static const Table pivotFrequency1;
     static const Table pivotFrequency2;
 
+    /** The "Vintage" amount (0 .. 1); setting it recomputes the drift outputs at once. */
+    KV_Value<float> amount;
+    /** Sub-oscillator offset in semitones per unit of amount, the same for every voice. */
+    const float subOscDrift = -0.4453f;
+
 private:
     void updateDrift (float v) noexcept;
 
     const int voiceIndex;
-
-public:
-    KV_Value<float> amount;
-    const float subOscDrift = -0.4453f;
-
-private:
     Table pivotNote1 {};
     Table pivotNote2 {};
     std::atomic<float> vco1ScaleError { 0.0f };
