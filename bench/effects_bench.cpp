@@ -1,13 +1,14 @@
-// Cost of the global effects: ns per sample for each effect core and the
-// longest block that a tail clear can cause.
+// Cost of the global effects: ns per sample for each effect core and for the
+// chain through the stages, and the longest block that a tail clear can cause.
 #include "engine/dsp/DelayLine.h"
 #include "engine/dsp/DistortionCore.h"
 #include "engine/dsp/MatrixReverb.h"
+#include "tests/support/EffectTestLayout.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <random>
 #include <vector>
 
@@ -25,10 +26,16 @@ std::vector<float> noise(size_t length)
     return x;
 }
 
+// CPU time of this thread in microseconds: a block's own cost, without preemption.
+double threadMicroseconds()
+{
+    timespec t {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return (double) t.tv_sec * 1e6 + (double) t.tv_nsec * 1e-3;
+}
+
 void perSample(benchmark::State& state, int64_t samplesPerIteration)
 {
-    state.counters["ns_per_sample"] = benchmark::Counter((double) (state.iterations() * samplesPerIteration),
-                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["ns_per_sample"] = benchmark::Counter(
         (double) (state.iterations() * samplesPerIteration) * 1e-9,
         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
@@ -133,7 +140,7 @@ void BM_ReverbClearWorstBlock(benchmark::State& state)
         bool done = false;
         while (! done)
         {
-            const auto start = std::chrono::steady_clock::now();
+            const double start = threadMicroseconds();
             for (int q = 0; q < 64; q += 8)
             {
                 done = reverb.clearStep(8);
@@ -144,16 +151,95 @@ void BM_ReverbClearWorstBlock(benchmark::State& state)
                     reverb.process(i, w, 1, 8, s);
                 }
             }
-            const auto end = std::chrono::steady_clock::now();
-            worst = std::max(worst, std::chrono::duration<double, std::micro>(end - start).count());
+            worst = std::max(worst, threadMicroseconds() - start);
         }
     }
     const double budget = 64.0 / rate * 1e6;
     state.counters["worst_block_us"] = worst;
     state.counters["budget_share_pct"] = 100.0 * worst / budget;
 }
+// The chain through the stages at 48 kHz, 512-sample blocks, 32-sample sub-blocks,
+// with the effects given by the mask: 1 distortion, 2 delay, 4 reverb.
+void BM_EffectChain(benchmark::State& state)
+{
+    const int mask = (int) state.range(0);
+    EffectTestRig rig(48000.0f);
+    rig.chain.setSubBlockSetting(2);
+    namespace ID = ParameterIDs;
+    rig.host.set(ID::DistortionState, (mask & 1) ? 1.0f : 0.0f);
+    rig.host.set(ID::DistortionGain, 0.7f);
+    rig.host.set(ID::DelayState, (mask & 2) ? 1.0f : 0.0f);
+    rig.host.set(ID::DelayTimeL, 0.75f);
+    rig.host.set(ID::DelayTimeR, 0.5f);
+    rig.host.set(ID::DelayFeedback, 0.5f);
+    rig.host.set(ID::DelayPPMode, 1.0f);
+    rig.host.set(ID::ReverbState, (mask & 4) ? 1.0f : 0.0f);
+    rig.host.set(ID::ReverbMix, 0.4f);
+
+    constexpr int block = 512;
+    const auto source = noise(block);
+    juce::AudioBuffer<float> buffer(2, block);
+    for (auto _ : state)
+    {
+        for (int c = 0; c < 2; ++c)
+            buffer.copyFrom(c, 0, source.data(), block);
+        rig.chain.process(buffer, block);
+        benchmark::DoNotOptimize(buffer.getReadPointer(0));
+    }
+    perSample(state, block);
+    state.counters["core_share_pct"] = benchmark::Counter(
+        (double) (state.iterations() * block) / 48000.0 * 1e-2, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// The longest 64-sample block at 96 kHz (8-sample sub-blocks, everything on)
+// from a tail clear of the delay and the reverb to the end of the spread clear.
+void BM_ClearRequestWorstBlock(benchmark::State& state)
+{
+    const float rate = 96000.0f;
+    EffectTestRig rig(rate);
+    rig.chain.setSubBlockSetting(0);
+    namespace ID = ParameterIDs;
+    rig.host.set(ID::DistortionState, 1.0f);
+    rig.host.set(ID::DelayTimeL, 2.0f);
+    rig.host.set(ID::DelayFeedback, 0.7f);
+    rig.host.set(ID::ReverbMix, 0.4f);
+    rig.host.set(ID::ReverbSize, 2.0f);
+
+    constexpr int block = 64;
+    const auto source = noise(block);
+    juce::AudioBuffer<float> buffer(2, block);
+    const auto runBlock = [&] {
+        for (int c = 0; c < 2; ++c)
+            buffer.copyFrom(c, 0, source.data(), block);
+        const double start = threadMicroseconds();
+        rig.chain.process(buffer, block);
+        return threadMicroseconds() - start;
+    };
+    for (int i = 0; i < 96000 / block; ++i)
+        runBlock();
+
+    // The same number of blocks with and without a clear, so both maxima see the same noise.
+    constexpr int blocksPerRun = 4000 / block; // longer than the spread clear takes
+    double worst = 0.0, normal = 0.0;
+    for (auto _ : state)
+    {
+        for (int i = 0; i < blocksPerRun; ++i)
+            normal = std::max(normal, runBlock());
+        rig.delay.requestClear();
+        rig.reverb.requestClear();
+        for (int i = 0; i < blocksPerRun; ++i)
+            worst = std::max(worst, runBlock());
+    }
+    const double budget = block / rate * 1e6;
+    state.counters["block_without_clear_us"] = normal;
+    state.counters["worst_block_us"] = worst;
+    state.counters["budget_share_pct"] = 100.0 * worst / budget;
+    state.counters["clear_share_pct"] = 100.0 * std::max(0.0, worst - normal) / budget;
+}
 } // namespace
 
+BENCHMARK(BM_EffectChain)->Arg(1)->Arg(2)->Arg(4)->Arg(7);
+BENCHMARK(BM_ClearRequestWorstBlock)->Iterations(50)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DistortionCore)->Arg(48000);
 BENCHMARK(BM_DelayLines)->Arg(48000);
 BENCHMARK(BM_MatrixReverb)->Arg(48000);

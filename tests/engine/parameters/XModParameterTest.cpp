@@ -264,6 +264,52 @@ TEST_F (XModStage, DepthRisingThroughItsThresholdRestartsThePhaseAtZero)
     EXPECT_GT (e.value, before - 0.1f);
 }
 
+TEST_F (XModStage, VelocityAmountScalesTheEnvelopeByTheNoteVelocity)
+{
+    auto& e = add ("VCO1FreqCoarse"); // unclamped: value = 50 x envelope term
+    struct Case { float velocityAmount, velocity, factor; };
+    for (auto c : { Case { 1.0f, 0.5f, 0.5f }, Case { 1.0f, 0.0f, 0.0f }, Case { 0.0f, 0.2f, 1.0f },
+                    Case { -1.0f, 0.0f, 2.0f } })
+    {
+        set ("VCO1FreqCoarseEnvVelo", c.velocityAmount);
+        envelope ("VCO1FreqCoarse", 0.5f, 0.0f);
+        stage.noteOn (60, c.velocity);
+        render (20);
+        // The slope of a 128 s sustain has taken about 2e-4 of the level by now.
+        EXPECT_NEAR (e.value, 50.0f * 0.5f * c.factor, 0.02f) << c.velocityAmount << " at velocity " << c.velocity;
+        stage.noteOff();
+        render (10);
+    }
+}
+
+TEST_F (XModStage, NotesRestartTheLfoAtItsResyncPhaseUnlessItRunsFree)
+{
+    auto& e = add ("VCO1FreqCoarse");
+    lfo ("VCO1FreqCoarse", Shape::sine, 1.0f, 256.0f, 0.25f); // slow: the phase barely moves
+    stage.noteOn (60, 1.0f);
+    render (1);
+    EXPECT_NEAR (e.value, 50.0f, 1e-3f); // the sine's maximum
+    render (50);
+
+    set ("VCO1FreqCoarseLfoResync", 1.0f); // free-running from 0.99 on
+    render (4);
+    const double phase = e.parameter.getLfo().getModule().get_phase();
+    stage.noteOn (60, 1.0f);
+    EXPECT_EQ (e.parameter.getLfo().getModule().get_phase(), phase);
+    EXPECT_TRUE (e.parameter.getLfo().isFreeRunning());
+}
+
+TEST_F (XModStage, TheTimeModeFollowsTheTrackingSwitch)
+{
+    TempoHandOver handOver (timeUnit);
+    handOver.setTimeMode (0.0f);
+    EXPECT_EQ (timeUnit.get_display_mode(), vaxo::TimeUnit::beatsMode);
+    EXPECT_EQ (timeUnit.get_parse_mode(), vaxo::TimeUnit::beatsMode);
+    handOver.setTimeMode (1.0f);
+    EXPECT_EQ (timeUnit.get_display_mode(), vaxo::TimeUnit::millisecondsMode);
+    EXPECT_EQ (timeUnit.get_parse_mode(), vaxo::TimeUnit::millisecondsMode);
+}
+
 TEST_F (XModStage, ANoteOffDuringTheAttackReleasesFromTheLevelReached)
 {
     auto& e = add ("VCFResonance");

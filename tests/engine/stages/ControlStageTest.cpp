@@ -32,7 +32,7 @@ protected:
     }
 
     ControlStage stage;
-    ControlVoiceHarness voice { stage };
+    ControlVoiceHarness<ControlStage> voice { stage };
 };
 
 TEST_F(ControlStageEnvelopes, AttackPeaksAtTheSetTimeThenDecaysToSustain)
@@ -141,7 +141,7 @@ protected:
 
     double measuredHertz(long seconds)
     {
-        ControlVoiceHarness voice { stage };
+        ControlVoiceHarness<ControlStage> voice { stage };
         voice.run((long) fs * seconds);
         const auto starts = voice.cycleStartPositions();
         EXPECT_GE(starts.size(), 2u);
@@ -176,7 +176,7 @@ TEST(ControlStageTempo, ChangeBeforeTheRateIsKnownOnlyMarksTheLfo)
     stage.setLfoSync(true);
     stage.setTempo(60.0f);
     stage.setSampleRate(fs);
-    ControlVoiceHarness voice { stage };
+    ControlVoiceHarness<ControlStage> voice { stage };
     stage.requestLfoRestart();
     voice.run((long) fs * 5);
     const auto starts = voice.cycleStartPositions();
@@ -188,7 +188,7 @@ TEST(ControlStageTempo, ChangeBeforeTheRateIsKnownOnlyMarksTheLfo)
 TEST_F(ControlStageLfo, RetriggerOnGateOnRestartsAtFullSineAndHighSquare)
 {
     stage.setLfoRate(5.0f);
-    ControlVoiceHarness voice { stage };
+    ControlVoiceHarness<ControlStage> voice { stage };
     voice.run(3000);
     stage.gateOn();
     stage.prepareSubBlock(1);
@@ -201,7 +201,7 @@ TEST_F(ControlStageLfo, SquareChangesOnlyAtSubBlockStartsAtEachHalfCycle)
 {
     stage.setLfoRate(7.0f); // a period that is no whole number of samples
     stage.requestLfoRestart();
-    ControlVoiceHarness voice { stage, 256 };
+    ControlVoiceHarness<ControlStage> voice { stage, 256 };
     voice.run((long) fs);
     const double halfCycle = fs / 14.0;
     int edges = 0;
@@ -224,7 +224,7 @@ TEST_F(ControlStageLfo, ABoundaryPassedByALongerSubBlockIsStillHandled)
     stage.setAdsrAutoRepeat(true);
     stage.getAdsr().set_release_time(0.005f);
     stage.requestLfoRestart();
-    ControlVoiceHarness voice { stage };
+    ControlVoiceHarness<ControlStage> voice { stage };
     voice.run(64);
     ASSERT_EQ(stage.getAdsr().get_section(), dsp::AdsrRC::attack);
 
@@ -240,7 +240,7 @@ TEST_F(ControlStageLfo, AtABoundaryTheNextSubBlockMayRunToTheFollowingHalfCycle)
 {
     stage.setLfoRate(10.0f);
     stage.requestLfoRestart();
-    ControlVoiceHarness voice { stage };
+    ControlVoiceHarness<ControlStage> voice { stage };
     long longest = 0;
     for (int i = 0; i < 200; ++i)
     {
@@ -280,7 +280,7 @@ TEST_P(ControlStageGating, AdsrFollowsItsTriggerSource)
     stage.setAdsrTriggerSource(c.adsrFromLfo);
     stage.setAdsrAutoRepeat(c.autoRepeat);
     stage.requestLfoRestart();
-    ControlVoiceHarness voice { stage };
+    ControlVoiceHarness<ControlStage> voice { stage };
     voice.heldKeys = c.heldKeys;
     if (c.gateOn)
         stage.gateOn();
@@ -319,7 +319,7 @@ TEST(ControlStageGatingChanges, AutoRepeatOffWithoutKeysReleasesAtTheNextSubBloc
     stage.setAdsrTriggerSource(true);
     stage.setAdsrAutoRepeat(true);
     stage.requestLfoRestart();
-    ControlVoiceHarness voice { stage };
+    ControlVoiceHarness<ControlStage> voice { stage };
     voice.run(4800);
     ASSERT_NE(stage.getAdsr().get_section(), dsp::AdsrRC::release);
     stage.setAdsrAutoRepeat(false);
@@ -334,7 +334,7 @@ TEST(ControlStageGatingChanges, GateOffEndsLfoGatingWithoutAutoRepeat)
     stage.setLfoRate(4.0f);
     stage.getAdsr().set_release_time(0.01f);
     stage.setAdsrTriggerSource(true);
-    ControlVoiceHarness voice { stage };
+    ControlVoiceHarness<ControlStage> voice { stage };
     voice.heldKeys = 1;
     stage.gateOn();
     voice.run(6000);

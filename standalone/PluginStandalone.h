@@ -1,0 +1,32 @@
+#pragma once
+
+#include "standalone/PluginStandaloneWindow.h"
+
+namespace juce
+{
+/** The desktop application: its settings file, the main window with the device host that owns the one
+    processor, and the quit and shut-down order. */
+class PluginStandalone : public JUCEApplication
+{
+public:
+    PluginStandalone();
+
+    const String getApplicationName() override { return "Morvex3"; }
+    const String getApplicationVersion() override { return "1.0.1"; }
+    bool moreThanOneInstanceAllowed() override { return true; }
+    void anotherInstanceStarted (const String&) override {}
+
+    void initialise (const String& commandLine) override;
+    void shutdown() override;
+    void systemRequestedQuit() override;
+
+    /** The settings file options; the folder is "Kelvane/" followed by the application name. */
+    static PropertiesFile::Options settingsOptions();
+
+private:
+    std::unique_ptr<PluginStandaloneWindow> createWindow();
+
+    ApplicationProperties appProperties;
+    std::unique_ptr<PluginStandaloneWindow> mainWindow;
+};
+} // namespace juce

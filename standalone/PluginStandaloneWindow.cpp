@@ -1,0 +1,38 @@
+#include "standalone/PluginStandaloneWindow.h"
+
+namespace juce
+{
+PluginStandaloneWindow::PluginStandaloneWindow (const String& title, Colour background, PropertySet* settings)
+    : StandaloneFilterWindow (title, background, settings, false)
+{
+    removeOptionsButton();
+    setMainMenu (&menuBar);
+}
+
+PluginStandaloneWindow::~PluginStandaloneWindow()
+{
+    // The menu goes before the base class deletes the device host and with it the processor.
+    setMainMenu (nullptr);
+}
+
+void PluginStandaloneWindow::removeOptionsButton()
+{
+    for (auto* child : getChildren())
+    {
+        if (auto* button = dynamic_cast<TextButton*> (child); button != nullptr && button->getButtonText() == "Options")
+        {
+            removeChildComponent (button);
+            return;
+        }
+    }
+}
+
+void PluginStandaloneWindow::setMainMenu (MenuBarModel* model)
+{
+   #if JUCE_MAC
+    MenuBarModel::setMacMainMenu (model);
+   #else
+    ignoreUnused (model); // only macOS has an application-wide main menu
+   #endif
+}
+} // namespace juce
