@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/stages/ControlStage.h"
+#include "engine/stages/KV_ControlStage.h"
 #include "engine/stages/KV_GeneratorStage.h"
 #include "engine/stages/KV_MixerStage.h"
 #include "engine/stages/KV_SampleHoldStage.h"
@@ -22,6 +22,7 @@ public:
     explicit VoiceStagesHarness (float sampleRate = 48000.0f, int voiceIndex = 0)
         : fs (sampleRate),
           vintage (voiceIndex),
+          control (tree(), voiceIndex, fs, processor->getTimeUnit(), processor->getMacroManager()),
           generator (tree(), processor->getMacroManager(), fs, processor->getTimeUnit(), vintage),
           sampleHold (tree(), fs, processor->getTimeUnit(), processor->getMacroManager()),
           mixer (tree(), fs, processor->getTimeUnit(), processor->getMacroManager())
@@ -37,8 +38,6 @@ public:
         mixer.setBuffers (*bank);
         mixer.clearBuffers();
         sampleHold.getCore().clear();
-        control.getAdsr().set_attack_time (0.001f);
-        control.getAdsr().set_sustain_level (1.0f);
     }
 
     ~VoiceStagesHarness() { vintage.amount.removeListener (&generator); }
@@ -61,6 +60,7 @@ public:
         generator.setKeyboardPitches (keyboardPitch, keyboardPitch);
         generator.requestResync();
         control.gateOn();
+        control.noteOn ((int) note, velocity);
         mixer.noteOn ((int) note, velocity);
         generator.noteOn ((int) note, velocity);
         sampleHold.noteOn ((int) note, velocity);
@@ -73,15 +73,16 @@ public:
     int renderSubBlock (int maxLength, bool keepSlots = false)
     {
         const int n = (int) std::min<long> (control.prepareSubBlock (heldKeys), maxLength);
-        for (AudioProcessorBase* stage : { (AudioProcessorBase*) &generator, (AudioProcessorBase*) &mixer,
-                                           (AudioProcessorBase*) &sampleHold })
+        for (AudioProcessorBase* stage : { (AudioProcessorBase*) &control, (AudioProcessorBase*) &generator,
+                                           (AudioProcessorBase*) &mixer, (AudioProcessorBase*) &sampleHold })
             stage->processParameterChangeQueue (n);
         control.renderSubBlock (n);
 
         auto& sh = sampleHold.getCore();
-        generator.updateModulation (n, { control.getLfoSine(), control.getLfoSquare(), sh.getOutput(), lastMix });
+        const auto& lfo = control.getCore();
+        generator.updateModulation (n, { lfo.getLfoSine(), lfo.getLfoSquare(), sh.getOutput(), lastMix });
         generator.render (n, sh);
-        if (control.isCycleStart() && sampleHold.clockedByLfo())
+        if (lfo.isCycleStart() && sampleHold.clockedByLfo())
             sampleRequested = true;
         sampleHold.sampleAndLag (n, sampleRequested);
         sampleRequested = false;
@@ -89,7 +90,7 @@ public:
         if (keepSlots)
             keepGeneratorSlots (n);
 
-        mixer.processSubBlock (n, { control.getLfoSine(), sh.getOutput(), 0.0f, keyboardPitch });
+        mixer.processSubBlock (n, { lfo.getLfoSine(), sh.getOutput(), 0.0f, keyboardPitch });
         return n;
     }
 
@@ -138,7 +139,7 @@ public:
     std::unique_ptr<Morvex3AudioProcessor> processor = std::make_unique<Morvex3AudioProcessor>();
     std::unique_ptr<WorkBufferBank> bank = std::make_unique<WorkBufferBank>();
     VintageMod vintage;
-    ControlStage control;
+    KV_ControlStage control;
     KV_GeneratorStage generator;
     KV_SampleHoldStage sampleHold;
     KV_MixerStage mixer;
