@@ -235,3 +235,28 @@ TEST (MixerLevels, RingModulationMixesTheProductOfBothPulses)
     for (int i = 0; i < 2 * subBlock; ++i)
         EXPECT_FLOAT_EQ (bank[10][(size_t) i], (i % 2 == 0 ? 1.0f : -1.0f) * (i % 3 == 0 ? -0.5f : 0.5f)) << i;
 }
+
+TEST (MixerFilter, FullResonanceStaysFiniteAndBoundedInEveryModel)
+{
+    for (int model = 0; model < 3; ++model)
+    {
+        VoiceStagesHarness voice;
+        voice.set (ID::VCO1Amp, 1.0f);
+        voice.set (ID::VCAGain, 1.0f);
+        voice.set (ID::VCFType, (float) model);
+        voice.set (ID::VCFFreq, 800.0f);
+        voice.set (ID::VCFResonance, 1.0f);
+        voice.settle();
+        voice.noteOn (36.0);
+        voice.render (48000);
+        double peak = 0.0;
+        for (double x : voice.output)
+        {
+            ASSERT_TRUE (std::isfinite (x)) << modelName (model);
+            ASSERT_FALSE (dsp_test::is_subnormal ((float) x)) << modelName (model);
+            peak = std::max (peak, std::abs (x));
+        }
+        std::printf ("%s at full resonance: peak %.2f\n", modelName (model), peak);
+        EXPECT_LT (peak, 64.0) << modelName (model);
+    }
+}
