@@ -1,0 +1,364 @@
+#include "engine/stages/MixerStage.h"
+
+#include "engine/dsp/BasicMixing.h"
+#include "engine/dsp/PolyphaseIir2Designer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace
+{
+constexpr float q14 = 1.0f / 16384.0f;
+constexpr float q28 = 1.0f / 268435456.0f;
+constexpr float skipThreshold = 2e-5f;
+constexpr float steadyCutoffFloor = 16.0f;
+constexpr float modulatedCutoffFloor = 1.0f; // keeps the bilinear designs finite
+constexpr float quarterPi = 0.785398163f;
+constexpr int fadeScratchOffset = 4096; // in the mixer slot, beyond the 2 fs samples of a sub-block
+
+// A cubic approximation of 2^x near 0.
+float exp2Polynomial (float x) noexcept { return ((0.05550411f * x + 0.27025482f) * x + 0.6931472f) * x + 1.0f; }
+
+float ramped (float start, float end, int i, int n) noexcept { return start + (float) i * ((end - start) / (float) n); }
+} // namespace
+
+MixerStage::MixerStage()
+{
+    std::vector<double> sharp, soft;
+    dsp::PolyphaseIir2Designer::compute_coefs (sharp, 0.01);
+    dsp::PolyphaseIir2Designer::compute_coefs (soft, 0.2);
+    for (auto* d : { &down4075, &downLadder4, &downTwoPole4 })
+        d->set_coefs (sharp);
+    downLadder2.set_coefs (soft);
+    downTwoPole2.set_coefs (soft);
+    upLadder.set_coefs (soft);
+    upTwoPole.set_coefs (soft);
+    tuning.applyTo (twoPole.get());
+    setResonance (0.5f);
+    setSampleRate (44100.0f);
+}
+
+void MixerStage::setSampleRate (float fs)
+{
+    sampleRate = fs;
+    twoPole.sampleRate = fs;
+    const double twice = 2.0 * fs;
+    for (auto& level : levels)
+        level.setRate (twice);
+    vcaGain.setRate (fs);
+    vcaAmount.setRate (fs);
+    ladder.set_sample_rate (4.0f * fs);
+    preFilter.set_first_order_design (1.0, 20.0 / 17.0, 1.0, 6.0 / 17.0, 10000.0, twice);
+    postFilter.set_first_order_design (1.0, 0.0, 1.0, 10.0 / 9.0, 10000.0, twice);
+    limiterAttack = (float) (1.0 - std::exp (-1.0 / (0.001 * twice)));
+    limiterRelease = (float) (1.0 - std::exp (-1.0 / (0.01 * twice)));
+    maximumCutoff = std::min (0.48f * fs, 21000.0f);
+    highPassLimit = 0.42f * fs;
+    setHighPassCutoff (highPassCutoff);
+    types.set_sample_rate (fs);
+    smootherFactor = (float) std::exp (std::log (0.01) / (0.1 * fs));
+    designedCutoffs.fill (-1.0f);
+}
+
+void MixerStage::setBuffers (WorkBufferBank& b) noexcept
+{
+    bank = &b;
+    sourceSlots = { noiseSlot, 3, 4, 6 };
+    ringInsteadOfNoise = false;
+    vcaEnvelopeSlot = arSlot;
+}
+
+void MixerStage::clearBuffers() noexcept
+{
+    if (bank != nullptr)
+        for (int s : { 2, 4, 6, 8, mixSlot, outputSlot })
+            std::fill (slot (s), slot (s) + (*bank)[(size_t) s].size(), 0.0f);
+    for (auto& b : biquads4075)
+        b.clear_buffers();
+    limiterLevel = 0.0f;
+    down4075.clear_buffers();
+    ladder.clear_buffers();
+    preFilter.clear_buffers();
+    postFilter.clear_buffers();
+    upLadder.clear_buffers();
+    downLadder4.clear_buffers();
+    downLadder2.clear_buffers();
+    twoPole.get().reset();
+    tuning.applyTo (twoPole.get());
+    upTwoPole.clear_buffers();
+    downTwoPole4.clear_buffers();
+    downTwoPole2.clear_buffers();
+    highPassFilter.clear_buffers();
+    for (auto& level : levels)
+        level.snap();
+    vcaGain.snap();
+    vcaAmount.snap();
+    cutoffBase = cutoffTarget;
+    previousVelocityGain = velocityGain;
+    types.fade().snap_to_target();
+    designedCutoffs.fill (-1.0f);
+}
+
+void MixerStage::setResonance (float r) noexcept
+{
+    prototypes4075 = dsp::BiquadPrototype::lowpass_4075 (r);
+    designedCutoffs[model4075] = -1.0f;
+    ladder.set_resonance (r);
+    const float q = 1.0f - r;
+    twoPoleDamping = 0.1f * q + 1.7f * q * q + 0.8f * q * q * q * q;
+}
+
+void MixerStage::setCutoffTarget (float hertz) noexcept { cutoffTarget = hertz; }
+void MixerStage::setVelocityOffset (float octaves) noexcept { velocityOffset = octaves; }
+void MixerStage::setModulationExponent (float octaves) noexcept { modulationExponent = octaves; }
+void MixerStage::setAudioRateTracking (float d) noexcept
+{
+    if ((d != 0.0f) != (audioRateTracking != 0.0f))
+        designedCutoffs.fill (-1.0f);
+    audioRateTracking = d;
+}
+
+void MixerStage::setHighPassCutoff (float hertz) noexcept
+{
+    const float fc = std::min (hertz, highPassLimit);
+    if (fc < 0.5f * highPassCutoff)
+        highPassFilter.scale_output_history (fc / highPassCutoff);
+    highPassFilter.set_design (dsp::BiquadPrototype::highpass (0.70710677), fc, sampleRate);
+    highPassCutoff = fc;
+}
+
+void MixerStage::setVelocityGain (float g, bool active) noexcept
+{
+    velocityGain = g;
+    velocityGainActive = active;
+}
+
+void MixerStage::process (int n) noexcept
+{
+    const int m = 2 * n;
+    mix (m);
+    computeCutoffs (n);
+
+    float* out = slot (outputSlot);
+    if (types.fade().is_fading())
+    {
+        float* first = slot (mixSlot) + fadeScratchOffset;
+        runModel (types.get_slot (0), n, first);
+        runModel (types.get_slot (1), n, out);
+        const auto start = (float) types.fade().get_position();
+        const auto end = (float) types.fade().advance (n);
+        for (int i = 0; i < n; ++i)
+        {
+            const float x = ramped (start, end, i + 1, n);
+            out[i] = first[i] + (out[i] - first[i]) * x;
+        }
+    }
+    else
+    {
+        runModel (types.current(), n, out);
+    }
+    highPass (n);
+    amplify (n);
+}
+
+void MixerStage::mix (int m) noexcept
+{
+    float* out = slot (mixSlot);
+    bool written = false;
+    for (int c = 0; c < 4; ++c)
+    {
+        const auto [g0, g1] = levels[(size_t) c].advance (m);
+        if (g0 + g1 <= skipThreshold)
+            continue;
+        if (c == 0 && ringInsteadOfNoise)
+        {
+            const int16_t* a = sixteenBit (3);
+            const int16_t* b = sixteenBit (5);
+            for (int i = 0; i < m; ++i)
+            {
+                const float v = (float) ((int32_t) a[i] * (int32_t) b[i]) * q28 * ramped (g0, g1, i, m);
+                out[i] = written ? out[i] + v : v;
+            }
+        }
+        else if (c == 0)
+        {
+            const float* noise = slot (noiseSlot);
+            if (written)
+                dsp::BasicMixing::mix_1_1_vlrauto (out, noise, m, g0, g1);
+            else
+                dsp::BasicMixing::copy_1_1_vlrauto (out, noise, m, g0, g1);
+        }
+        else
+        {
+            const int16_t* source = sixteenBit (sourceSlots[(size_t) c]);
+            if (written)
+                dsp::BasicMixing::mix_1_1_vlrauto (out, source, m, g0 * q14, g1 * q14);
+            else
+                dsp::BasicMixing::copy_1_1_vlrauto (out, source, m, g0 * q14, g1 * q14);
+        }
+        written = true;
+    }
+    if (! written)
+        dsp::BasicMixing::fill (out, m, 0.0f);
+}
+
+void MixerStage::computeCutoffs (int n) noexcept
+{
+    const float scale = std::exp2 (modulationExponent + velocityOffset);
+    if (audioRateTracking != 0.0f)
+    {
+        const float* follow = slot (sampleHoldMixSlot);
+        for (int j = 0; j < n; ++j)
+        {
+            cutoffBase = cutoffTarget + (cutoffBase - cutoffTarget) * smootherFactor;
+            const float fc = cutoffBase * scale * exp2Polynomial (audioRateTracking * follow[2 * j]);
+            cutoffs[(size_t) j] = std::clamp (fc, modulatedCutoffFloor, maximumCutoff);
+        }
+    }
+    else
+    {
+        if (cutoffBase != cutoffTarget)
+        {
+            cutoffBase = cutoffTarget + (cutoffBase - cutoffTarget) * std::pow (smootherFactor, (float) n);
+            if (std::abs (cutoffBase - cutoffTarget) <= 1e-4f * cutoffTarget)
+                cutoffBase = cutoffTarget;
+        }
+        cutoffs[0] = std::max (std::min (cutoffBase * scale, maximumCutoff), steadyCutoffFloor);
+    }
+    lastCutoff = cutoffs[audioRateTracking != 0.0f ? (size_t) (n - 1) : 0];
+}
+
+void MixerStage::runModel (int model, int n, float* out) noexcept
+{
+    switch (model)
+    {
+        case model4035: run4035 (n, out); break;
+        case model4023: run4023 (n, out); break;
+        default: run4075 (n, out); break;
+    }
+}
+
+void MixerStage::run4075 (int n, float* out) noexcept
+{
+    const int m = 2 * n;
+    float* w = slot (4);
+    std::copy (slot (mixSlot), slot (mixSlot) + m, w);
+
+    auto shape = [this] (float* x, int count)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            const float y = x[i] * (1.0f - 2.5431316e-6f * x[i] * x[i]);
+            const float a = std::abs (y * 0.25f);
+            limiterLevel += (a - limiterLevel) * (a > limiterLevel ? limiterAttack : limiterRelease);
+            x[i] = limiterLevel > 1.0f ? y / limiterLevel : y;
+        }
+    };
+    auto design = [this] (float fc)
+    {
+        for (size_t s = 0; s < 2; ++s)
+            biquads4075[s].set_design (prototypes4075[s], fc, 2.0 * sampleRate);
+    };
+
+    if (audioRateTracking != 0.0f)
+    {
+        for (int j = 0; j < n; ++j)
+        {
+            design (cutoffs[(size_t) j]);
+            biquads4075[0].process_block (w + 2 * j, 2);
+            shape (w + 2 * j, 2);
+            biquads4075[1].process_block (w + 2 * j, 2);
+        }
+    }
+    else
+    {
+        if (designedCutoffs[model4075] != cutoffs[0])
+        {
+            design (cutoffs[0]);
+            designedCutoffs[model4075] = cutoffs[0];
+        }
+        biquads4075[0].process_block (w, m);
+        shape (w, m);
+        biquads4075[1].process_block (w, m);
+    }
+    down4075.process_block (out, w, n);
+}
+
+void MixerStage::run4035 (int n, float* out) noexcept
+{
+    const int m = 2 * n;
+    float* w = slot (4);
+    float* fast = slot (2);
+    std::copy (slot (mixSlot), slot (mixSlot) + m, w);
+    preFilter.process_block (w, m);
+    upLadder.process_block (fast, w, m);
+
+    if (audioRateTracking != 0.0f)
+    {
+        for (int j = 0; j < n; ++j)
+        {
+            ladder.set_cutoff_modulated (cutoffs[(size_t) j]);
+            for (int k = 4 * j; k < 4 * j + 4; ++k)
+                fast[k] = ladder.process_sample (fast[k]);
+        }
+    }
+    else
+    {
+        if (designedCutoffs[model4035] != cutoffs[0])
+        {
+            ladder.set_cutoff_steady (cutoffs[0]);
+            designedCutoffs[model4035] = cutoffs[0];
+        }
+        for (int k = 0; k < 4 * n; ++k)
+            fast[k] = ladder.process_sample (fast[k]);
+    }
+    downLadder4.process_block (w, fast, m);
+    postFilter.process_block (w, m);
+    downLadder2.process_block (out, w, n);
+}
+
+void MixerStage::run4023 (int n, float* out) noexcept
+{
+    const int m = 2 * n;
+    float* fast = slot (2);
+    float* coefs = slot (4);
+    float* damping = slot (6);
+    upTwoPole.process_block (fast, slot (mixSlot), m);
+
+    const float perHertz = quarterPi / twoPole.sampleRate;
+    if (audioRateTracking != 0.0f)
+        for (int j = 0; j < n; ++j)
+            coefs[j] = 2.0f * std::sin (cutoffs[(size_t) j] * perHertz);
+    else
+        std::fill (coefs, coefs + n, 2.0f * std::sin (cutoffs[0] * perHertz));
+    std::fill (damping, damping + n, twoPoleDamping);
+
+    twoPole.get().process (fast, fast, coefs, damping, n);
+    downTwoPole4.process_block (coefs, fast, m);
+    downTwoPole2.process_block (out, coefs, n);
+}
+
+void MixerStage::highPass (int n) noexcept { highPassFilter.process_block (slot (outputSlot), n); }
+
+void MixerStage::amplify (int n) noexcept
+{
+    float* out = slot (outputSlot);
+    const auto [g0, g1] = vcaGain.advance (n);
+    const auto [a0, a1] = vcaAmount.advance (n);
+    if (a0 > 1e-5f && a1 > 1e-5f)
+    {
+        const float* e = slot (vcaEnvelopeSlot);
+        for (int i = 0; i < n; ++i)
+            out[i] *= e[i] * ramped (a0, a1, i, n) + ramped (g0, g1, i, n);
+    }
+    else
+    {
+        for (int i = 0; i < n; ++i)
+            out[i] *= ramped (g0, g1, i, n);
+    }
+    if (velocityGainActive)
+        for (int i = 0; i < n; ++i)
+            out[i] *= ramped (previousVelocityGain, velocityGain, i, n);
+    previousVelocityGain = velocityGain;
+}

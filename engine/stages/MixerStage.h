@@ -1,0 +1,131 @@
+#pragma once
+
+#include "engine/dsp/Biquad.h"
+#include "engine/dsp/Downsampler2x.h"
+#include "engine/dsp/MoogFilter.h"
+#include "engine/dsp/SwitchCrossfade.h"
+#include "engine/dsp/Upsampler2x.h"
+#include "engine/parameters/WorkBufferBank.h"
+#include "engine/stages/Filter.h"
+#include "engine/stages/GainRamp.h"
+
+#include <array>
+#include <cstdint>
+
+// The DSP state of a voice's mixer, filter and amplifier section: a four-channel mixer at
+// 2 fs, the "4075" four-pole low-pass at 2 fs, the "4035" ladder and the "4023" two-pole
+// filter at 4 fs between half-band resamplers, the crossfade between filter types, the
+// high-pass and the VCA at fs. Works in place on the voice's shared work buffers.
+class MixerStage
+{
+public:
+    enum FilterModel { model4075 = 0, model4035 = 1, model4023 = 2 };
+    static constexpr int noiseSlot = 8, mixSlot = 10, sampleHoldMixSlot = 9, adsrSlot = 11, arSlot = 12, outputSlot = 14;
+    static constexpr int maxSubBlock = 2048; // the 4 fs work area fills a whole slot
+
+    MixerStage();
+    virtual ~MixerStage() = default;
+
+    void setSampleRate (float fs);
+    void setBuffers (WorkBufferBank& bank) noexcept;
+    // Zeroes every filter state, snaps ramps and smoother to their targets, ends the crossfade.
+    void clearBuffers() noexcept;
+
+    // Mixer: channel 0 noise or ring modulation, 1 VCO1, 2 VCO2, 3 sub-oscillator.
+    void setLevel (int channel, float gain) noexcept { levels[(size_t) channel].setTarget (gain); }
+    void setChannel1Noise (bool noise) noexcept { ringInsteadOfNoise = ! noise; }
+    void setSourceSlot (int channel, int slot) noexcept { sourceSlots[(size_t) channel] = slot; }
+
+    // Filters.
+    void selectFilterType (int type) noexcept { types.select (type); }
+    void setResonance (float r) noexcept;
+    void setCutoffTarget (float hertz) noexcept;
+    void setVelocityOffset (float octaves) noexcept;
+    // The modulation exponent x (octaves) for the sub-block to come.
+    void setModulationExponent (float octaves) noexcept;
+    // Audio-rate cutoff tracking of the sample-and-hold mix by d octaves per unit; 0 is off.
+    void setAudioRateTracking (float d) noexcept;
+    void setHighPassCutoff (float hertz) noexcept;
+
+    // VCA.
+    void setVcaGain (float g) noexcept { vcaGain.setTarget (g); }
+    void setVcaAmount (float a) noexcept { vcaAmount.setTarget (a); }
+    void setVcaEnvelopeSlot (int slot) noexcept { vcaEnvelopeSlot = slot; }
+    void setVelocityGain (float g, bool active) noexcept;
+
+    // One sub-block of n voice samples: mixer, filter, high-pass and VCA into slot 14.
+    void process (int n) noexcept;
+
+    float getMaximumCutoff() const noexcept { return maximumCutoff; }
+    float getTwoPoleDamping() const noexcept { return twoPoleDamping; }
+    // The cutoff (Hz) the filters took last, at the block's last control sample.
+    float getLastCutoff() const noexcept { return lastCutoff; }
+    bool isCrossfading() const noexcept { return types.fade().is_fading(); }
+
+private:
+    void mix (int m) noexcept;
+    void computeCutoffs (int n) noexcept;
+    void runModel (int model, int n, float* out) noexcept;
+    void run4075 (int n, float* out) noexcept;
+    void run4035 (int n, float* out) noexcept;
+    void run4023 (int n, float* out) noexcept;
+    void highPass (int n) noexcept;
+    void amplify (int n) noexcept;
+    float* slot (int index) noexcept { return (*bank)[(size_t) index].data(); }
+    const int16_t* sixteenBit (int index) noexcept { return reinterpret_cast<const int16_t*> (slot (index)); }
+
+    WorkBufferBank* bank = nullptr;
+    float sampleRate = 44100.0f;
+
+    // Mixer.
+    std::array<GainRamp, 4> levels;
+    std::array<int, 4> sourceSlots { noiseSlot, 3, 4, 6 };
+    bool ringInsteadOfNoise = false;
+
+    // Filter type switch: slot pair and crossfade.
+    dsp::SwitchCrossfadeMulti types { model4075 };
+
+    // Cutoff.
+    float cutoffTarget = 16000.0f;
+    float cutoffBase = 16000.0f;
+    float smootherFactor = 0.0f;
+    float velocityOffset = 0.0f;
+    float modulationExponent = 0.0f;
+    float audioRateTracking = 0.0f;
+    float maximumCutoff = 21000.0f;
+    float lastCutoff = 0.0f;
+    std::array<float, 3> designedCutoffs { -1.0f, -1.0f, -1.0f }; // per model, block form
+    std::array<float, maxSubBlock> cutoffs {};
+
+    // "4075".
+    std::array<dsp::BiquadPrototype, 2> prototypes4075 = dsp::BiquadPrototype::lowpass_4075 (0.5);
+    std::array<dsp::Biquad, 2> biquads4075;
+    float limiterLevel = 0.0f, limiterAttack = 0.0f, limiterRelease = 0.0f;
+    dsp::Downsampler2x<8> down4075;
+
+    // "4035".
+    dsp::MoogFilter ladder;
+    dsp::Biquad preFilter, postFilter;
+    dsp::Upsampler2x<3> upLadder;
+    dsp::Downsampler2x<8> downLadder4;
+    dsp::Downsampler2x<3> downLadder2;
+
+    // "4023".
+    Filter twoPole;
+    Tuning tuning;
+    float twoPoleDamping = 0.0f;
+    dsp::Upsampler2x<3> upTwoPole;
+    dsp::Downsampler2x<8> downTwoPole4;
+    dsp::Downsampler2x<3> downTwoPole2;
+
+    // High-pass.
+    dsp::Biquad highPassFilter;
+    float highPassCutoff = 16.0f;
+    float highPassLimit = 0.42f * 44100.0f;
+
+    // VCA.
+    GainRamp vcaGain, vcaAmount;
+    int vcaEnvelopeSlot = arSlot;
+    float velocityGain = 1.0f, previousVelocityGain = 1.0f;
+    bool velocityGainActive = false;
+};
