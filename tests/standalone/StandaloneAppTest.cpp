@@ -28,9 +28,14 @@ public:
 
         std::vector<std::string> env { "HOME=" + home.getFullPathName().toStdString(),
                                        "TMPDIR=" + tmp.getFullPathName().toStdString() };
-        for (const char* name : { "DISPLAY", "PATH", "XAUTHORITY", "ASAN_OPTIONS", "UBSAN_OPTIONS", "TSAN_OPTIONS" })
+        for (const char* name : { "DISPLAY", "PATH", "XAUTHORITY", "UBSAN_OPTIONS", "TSAN_OPTIONS" })
             if (const char* value = std::getenv (name))
                 env.push_back (std::string (name) + "=" + value);
+
+        // The platform's X11 and font libraries, loaded at run time, keep allocations until the
+        // process ends; the leak check of our own code runs in the test binaries themselves.
+        const char* asan = std::getenv ("ASAN_OPTIONS");
+        env.push_back (std::string ("ASAN_OPTIONS=") + (asan != nullptr ? std::string (asan) + ":" : "") + "detect_leaks=0");
 
         std::vector<char*> envp;
         for (auto& e : env)
@@ -53,6 +58,7 @@ public:
     }
 
     bool started() const { return pid > 0; }
+    bool hasExited() const { return exited; }
 
     /** Waits for the process to end; true when it exited normally with status 0. */
     bool waitForCleanExit (int timeoutMs)
@@ -115,13 +121,13 @@ protected:
 
         // A request that reaches the window before its event loop runs can go unseen; ask again,
         // as a user would click the close button again.
-        bool exited = false;
-        for (int attempt = 0; attempt < 30 && ! exited; ++attempt)
+        bool clean = false;
+        for (int attempt = 0; attempt < 30 && ! app.hasExited(); ++attempt)
         {
             x11.requestClose (window);
-            exited = app.waitForCleanExit (2000);
+            clean = app.waitForCleanExit (2000);
         }
-        EXPECT_TRUE (exited);
+        EXPECT_TRUE (clean);
     }
 
     X11Client x11;

@@ -11,6 +11,8 @@ X11Client::X11Client() : display (XOpenDisplay (nullptr))
     // before they exist cannot recognise a close request.
     if (display != nullptr)
     {
+        // The application's windows may vanish between two requests; that is no failure here.
+        XSetErrorHandler ([] (Display*, XErrorEvent*) { return 0; });
         XInternAtom (display, "WM_PROTOCOLS", False);
         XInternAtom (display, "WM_DELETE_WINDOW", False);
         XSync (display, False);
