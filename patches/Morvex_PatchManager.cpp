@@ -6,11 +6,10 @@
 #include "engine/parameters/ParameterIDs.h"
 #include "patches/PatchIdentifiers.h"
 #include "patches/legacy/LegacyConverter.h"
+#include "processor/Paths.h"
 
 namespace
 {
-const juce::String productName { "Morvex3" };
-
 // Collections made before the parameters below existed.
 const juce::StringArray olderCollections { "Morvex1", "Morvex2", "Classic" };
 
@@ -51,12 +50,7 @@ bool patchFollowsParameter (juce::RangedAudioParameter& parameter)
 
 Morvex_PatchManager::Locations Morvex_PatchManager::Locations::standard()
 {
-    const auto common = juce::File::getSpecialLocation (juce::File::commonApplicationDataDirectory);
-    const auto user = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory);
-
-    return { { common.getChildFile ("Application Support/Kelvane/" + productName + "/Patches"),
-               user.getChildFile ("Audio/Presets/Kelvane/" + productName) },
-             user.getChildFile ("Application Support/Kelvane/" + productName + "/props.kelvane") };
+    return { Paths::getDefaultPatchFolders(), Paths::getPluginPropertiesFile() };
 }
 
 Morvex_PatchManager::Morvex_PatchManager (juce::AudioProcessorValueTreeState& tree,

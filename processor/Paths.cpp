@@ -2,6 +2,7 @@
 
 #include <mutex>
 #include <optional>
+#include <utility>
 
 namespace
 {
@@ -52,12 +53,11 @@ juce::Array<juce::File> Paths::getDefaultPatchFolders()
 Paths::ScopedRoots::ScopedRoots(Roots replacement)
 {
     const std::scoped_lock lock(rootsLock);
-    jassert(! replacedRoots.has_value());
-    replacedRoots = std::move(replacement);
+    previous = std::exchange(replacedRoots, std::move(replacement));
 }
 
 Paths::ScopedRoots::~ScopedRoots()
 {
     const std::scoped_lock lock(rootsLock);
-    replacedRoots.reset();
+    replacedRoots = std::move(previous);
 }

@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <optional>
+
 // The instrument's well-known folders and files, built anew on every call from the
 // user's and the machine-wide application-data folders that the framework reports
 // for the platform (on macOS the two Library folders).
@@ -29,7 +31,8 @@ juce::File getMetadataLibraryFile();
 juce::Array<juce::File> getDefaultPatchFolders();
 
 // While alive, every path is built from the given roots instead of the framework's
-// folders, so tests never reach a real user's files. Not nestable.
+// folders, so tests never reach a real user's files. An inner one gives the roots back
+// to the outer one when it ends.
 class ScopedRoots
 {
 public:
@@ -38,5 +41,8 @@ public:
 
     ScopedRoots(const ScopedRoots&) = delete;
     ScopedRoots& operator=(const ScopedRoots&) = delete;
+
+private:
+    std::optional<Roots> previous;
 };
 } // namespace Paths

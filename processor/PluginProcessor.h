@@ -5,14 +5,30 @@
 #include "engine/parameters/MacroManager.h"
 #include "engine/parameters/StaticParameter.h"
 #include "engine/parameters/TempoHandOver.h"
+#include "engine/parameters/WorkBufferBank.h"
+#include "engine/stages/EffectChain.h"
+#include "engine/stages/KV_DelayStage.h"
+#include "engine/stages/KV_DistortionStage.h"
+#include "engine/stages/KV_OutputAmpStage.h"
+#include "engine/stages/KV_ReverbStage.h"
+#include "patches/Morvex_PatchManager.h"
+#include "processor/EffectControls.h"
+#include "processor/MidiCCManager.h"
+#include "processor/PropertiesFileStore.h"
+#include "processor/UserSettings.h"
+#include "processor/XModClipboard.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-// The synthesizer's audio processor. It owns the host parameter tree ("parameter_data",
-// with the undo manager that mapping edits also use), the one tempo service, the macro
-// registry in which engine objects enter their followers, and the follower of
-// "DontTrackHostTempo" that sets the time modes and chooses the delay time display.
-class Morvex3AudioProcessor : public juce::AudioProcessor, public AudioProcessorBase
+// The synthesizer's audio processor and the owner of the engine: the host parameter tree
+// ("parameter_data", with the undo manager that mapping edits also use), the one tempo
+// service, the user settings and learned controllers read from the properties file, the
+// "processor_data" tree, the macro registry, the patch manager, the XMod clipboard, the
+// shared work buffers and the global effects. It reads the properties file at construction
+// and rewrites it only when destroyed or asked to.
+class Morvex3AudioProcessor : public juce::AudioProcessor,
+                              public AudioProcessorBase,
+                              private juce::ValueTree::Listener
 {
 public:
     Morvex3AudioProcessor();
@@ -34,6 +50,16 @@ public:
     juce::UndoManager& getUndoManager() { return undoManager; }
     vaxo::TimeUnit& getTimeUnit() { return timeUnit; }
     MacroManager& getMacroManager() { return macroManager; }
+    Morvex_PatchManager* getPatchManager() override { return &patchManager; }
+    const std::shared_ptr<juce::ValueTree>& getUserSettings() const noexcept { return userSettings.getTree(); }
+    MidiCCManager& getMidiCCManager() { return midiCCManager; }
+    juce::MidiKeyboardState& getKeyboardState() { return keyboardState; }
+    juce::ValueTree& getProcessorData() { return processorData; }
+    XModClipboard& getXModClipboard() { return xmodClipboard; }
+
+    // Message thread: replaces the properties file with the present user settings, patch
+    // folders, browser state and learned controllers.
+    void writePropertiesToFile();
 
     // juce::AudioProcessor
     const juce::String getName() const override { return "Morvex3"; }
@@ -52,6 +78,7 @@ public:
     void changeProgramName (int, const juce::String&) override {}
     void getStateInformation (juce::MemoryBlock&) override {}
     void setStateInformation (const void*, int) override {}
+    bool isBusesLayoutSupported (const BusesLayout& layout) const override;
 
 private:
     // The "DontTrackHostTempo" follower; texts on any thread read its target, never its ramp state.
@@ -67,6 +94,25 @@ private:
     MacroManager macroManager;
     juce::AudioProcessorValueTreeState parameters;
     TempoDisplaySwitch dontTrackHostTempo;
+
+    static juce::ValueTree makeProcessorData();
+    void valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property) override;
+
+    PropertiesFileStore propertiesStore;
+    UserSettings userSettings;
+    juce::MidiKeyboardState keyboardState;
+    MidiCCManager midiCCManager;
+    juce::ValueTree processorData;
+    Morvex_PatchManager patchManager;
+    XModClipboard xmodClipboard;
+    // One heap block, far too large for a member.
+    const std::unique_ptr<WorkBufferBank> workBuffers;
+    KV_DelayStage delay;
+    KV_ReverbStage reverb;
+    KV_DistortionStage distortion;
+    KV_OutputAmpStage outputAmp;
+    EffectChain effectChain;
+    EffectControls effectControls;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Morvex3AudioProcessor)
 };

@@ -23,20 +23,26 @@ TEST(Paths, AllFilesLieUnderTheReplacedRoots)
     EXPECT_TRUE(scratch.scratch.allFiles().isEmpty()) << "building paths creates nothing";
 }
 
-TEST(Paths, WithoutReplacementTheFrameworkFoldersAreUsed)
+TEST(Paths, TestsNeverReachTheFrameworkFolders)
 {
-    // Only compares paths; nothing under the real folders is read or written.
+    // The test main replaces the roots for the whole run; only paths are compared.
     const auto user = juce::File::getSpecialLocation(juce::File::userApplicationDataDirectory);
     const auto machine = juce::File::getSpecialLocation(juce::File::commonApplicationDataDirectory);
 
-    EXPECT_TRUE(Paths::getPluginPropertiesFile().isAChildOf(user));
-    EXPECT_TRUE(Paths::getUserPresetsFolder().isAChildOf(user));
-    EXPECT_TRUE(juce::File(Paths::getPathToPresetsFolder()).isAChildOf(machine));
+    EXPECT_FALSE(Paths::getPluginPropertiesFile().isAChildOf(user));
+    EXPECT_FALSE(Paths::getUserPresetsFolder().isAChildOf(user));
+    EXPECT_FALSE(juce::File(Paths::getPathToPresetsFolder()).isAChildOf(machine));
+    EXPECT_FALSE(Paths::getMetadataLibraryFile().isAChildOf(user));
+}
 
+TEST(Paths, AnInnerReplacementGivesTheOuterRootsBack)
+{
+    const auto outer = Paths::getPluginPropertiesFile();
     {
         ProcessorScratch scratch;
-        EXPECT_FALSE(Paths::getPluginPropertiesFile().isAChildOf(user));
+        EXPECT_NE(Paths::getPluginPropertiesFile(), outer);
+        EXPECT_TRUE(Paths::getPluginPropertiesFile().isAChildOf(scratch.scratch.file("user")));
     }
-    EXPECT_TRUE(Paths::getPluginPropertiesFile().isAChildOf(user)) << "the replacement ends with its scope";
+    EXPECT_EQ(Paths::getPluginPropertiesFile(), outer) << "the replacement ends with its scope";
 }
 } // namespace

@@ -46,7 +46,8 @@ TEST_F(StartUp, FirstRunHasDefaultsAndWritesNothingUntilShutDown)
         EXPECT_EQ(services.midi.mappingTree["param"].toString(), "VCO1FreqCoarse");
         EXPECT_EQ(services.folders, (juce::Array<juce::File> { juce::File(Paths::getPathToPresetsFolder()),
                                                                Paths::getUserPresetsFolder() }));
-        EXPECT_TRUE(scratch.scratch.allFiles().isEmpty());
+        // The patch library may be built at start-up; the properties file is not.
+        EXPECT_FALSE(scratch.propertiesFile().exists());
         ASSERT_TRUE(services.shutDown());
     }
 
