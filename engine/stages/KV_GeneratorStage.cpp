@@ -222,11 +222,14 @@ void KV_GeneratorStage::updatePwmScale (int i) noexcept
 
 void KV_GeneratorStage::applyPendingSettings() noexcept
 {
+    // A new reference moves every pitch, so it retunes the oscillators as drift does.
+    bool retune = false;
     if (referencePending.exchange (false))
     {
         const float ref = referenceRequest.load();
         core.setReferenceFrequency (ref);
         vintage.setReferencePitch (ref);
+        retune = true;
     }
     if (lfoModePending.exchange (false))
     {
@@ -237,6 +240,10 @@ void KV_GeneratorStage::applyPendingSettings() noexcept
     {
         if (vintage.amount.getValue() == 0.0f)
             core._resync_pending = true;
+        retune = true;
+    }
+    if (retune)
+    {
         updateVco1Tune();
         updateVco2Tune();
         updateSubTune();

@@ -41,3 +41,18 @@ TEST (GeneratorSettingsThreads, ChangesFromAnotherThreadReachTheRenderingThread)
     const double f = dsp_test::measure_frequency (voice.slots[2], 8192, 2.0 * voice.fs, 445.0);
     EXPECT_NEAR (f, 445.0 * std::pow (2.0, 69.0 * 5461.0 / 65536.0 - 5.75), 0.05);
 }
+
+TEST (GeneratorSettings, ReferenceTuningAloneRetunesASoundingNote)
+{
+    VoiceStagesHarness voice;
+    voice.settle();
+    voice.noteOn (69.0);
+    voice.render (4800);
+
+    voice.set (ParameterIDs::GlobalA440, 445.0f);
+    voice.render (4800);
+    voice.clear();
+    voice.render (12000, true);
+    const double f = dsp_test::measure_frequency (voice.slots[2], 8192, 2.0 * voice.fs, 445.0);
+    EXPECT_NEAR (f, 445.0 * std::pow (2.0, 69.0 * 5461.0 / 65536.0 - 5.75), 0.05);
+}
