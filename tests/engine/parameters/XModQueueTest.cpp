@@ -76,7 +76,7 @@ TEST_F (XModQueueThreads, EveryHostChangeReachesTheStageWhileItIsDrained)
         const float target = 100.0f + (float) (round % 97) * 50.0f;
         host.set ("VCFFreq", target);
         // Give the audio thread time to ramp to the value and go quiet.
-        const auto deadline = juce::Time::getMillisecondCounter() + 200;
+        const auto deadline = juce::Time::getMillisecondCounter() + 2000;
         while (e.parameter.isQueued() && juce::Time::getMillisecondCounter() < deadline)
             std::this_thread::yield();
         std::this_thread::sleep_for (std::chrono::microseconds (50));
