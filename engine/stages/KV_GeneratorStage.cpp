@@ -149,6 +149,12 @@ void KV_GeneratorStage::setVco2AftertouchPitchAmount (float amount) noexcept
     updateVco2Tune();
 }
 
+void KV_GeneratorStage::setVco2AftertouchPressure (float pressure) noexcept
+{
+    channelPressure = pressure;
+    updateVco2Tune();
+}
+
 void KV_GeneratorStage::setVcoFmAftertouchAmount (int vco, float amount) noexcept
 {
     vcos[(size_t) vco]._at_fm_amount = amount;

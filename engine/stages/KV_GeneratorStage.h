@@ -39,6 +39,7 @@ public:
     void setKeyboardPitches (int32_t vco1, int32_t vco2) noexcept;
     void requestResync() noexcept { core._resync_pending = true; }
     void setVco2AftertouchPitchAmount (float amount) noexcept;
+    void setVco2AftertouchPressure (float pressure) noexcept;
     void setVcoFmAftertouchAmount (int vco, float amount) noexcept;
     void setVcoFmAftertouchPressure (int vco, float pressure) noexcept;
 
