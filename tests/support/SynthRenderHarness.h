@@ -42,6 +42,7 @@ public:
     SynthVoice& voice (int index) noexcept { return *voices[(size_t) index]; }
     juce::AudioProcessorValueTreeState& tree() noexcept { return processor->getValueTreeState(); }
     vaxo::TimeUnit& timeUnit() noexcept { return processor->getTimeUnit(); }
+    MacroManager& macroManager() noexcept { return processor->getMacroManager(); }
     double getSampleRate() const noexcept { return rate; }
     int getBlockSize() const noexcept { return block; }
 
