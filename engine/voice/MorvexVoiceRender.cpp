@@ -112,7 +112,9 @@ void MorvexVoice::processSubBlock (int64_t, int64_t numSamples)
     if (lfo.isCycleStart() && sampleHold.clockedByLfo())
         shTriggerRequest = true;
     control.renderSubBlock (n);
-    generator.updateModulation (n, { lfo.getLfoSine(), lfo.getLfoSquare(), shOutput, shLastSample });
+    // A voice at rest renders no oscillator: its modulation waits for the first sub-block it sounds in.
+    if (isActive)
+        generator.updateModulation (n, { lfo.getLfoSine(), lfo.getLfoSquare(), shOutput, shLastSample });
 
     const auto& amp = mixer.getCore();
     const bool envelopeActive = lfo.isAdsrActive() || lfo.isArActive();
