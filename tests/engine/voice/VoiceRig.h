@@ -4,8 +4,10 @@
 #include "engine/voice/MorvexVoice.h"
 #include "processor/PluginProcessor.h"
 
+#include <gtest/gtest.h>
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <array>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -35,7 +37,7 @@ public:
                                                              processor->getMacroManager(), lastAllocated));
             voices.back()->ownerVoice = owners.back().get();
             voices.back()->setSampleRate (fs);
-            voices.back()->subBlockSize.store (32);
+            voices.back()->subBlockSize.store (subBlock);
         }
     }
 
@@ -94,6 +96,32 @@ public:
         }
     }
 
+    // Renders samples of voice i one sub-block at a time and keeps, besides the output, the
+    // generator's slots of each (sample-and-hold mix included) before the next overwrites them.
+    // The "4075" filter reuses only slot 4 (VCO2's saw) as scratch, so slots 2, 3 and 5 to 9
+    // hold what the generator wrote; the LFO must not cut a sub-block short.
+    void renderCapturing (long samples, int i = 0)
+    {
+        auto& v = voice (i);
+        const auto& b = *bank;
+        for (long done = 0; done < samples; done += subBlock)
+        {
+            const int n = (int) std::min<long> (subBlock, samples - done);
+            const double before = v.control.getCore().getLfoPhase();
+            render (n, i, n);
+            const double after = v.control.getCore().getLfoPhase();
+            if (after < before || (before < M_PI && after >= M_PI))
+                ADD_FAILURE() << "an LFO half cycle cut a captured sub-block";
+            for (int s : { 2, 3, 5, 6, 7 })
+            {
+                const auto* x = reinterpret_cast<const int16_t*> (b[(size_t) s].data());
+                slots[(size_t) s].insert (slots[(size_t) s].end(), x, x + 2 * n);
+            }
+            for (int s : { 8, 9 })
+                slots[(size_t) s].insert (slots[(size_t) s].end(), b[(size_t) s].begin(), b[(size_t) s].begin() + 2 * n);
+        }
+    }
+
     // Lets ramps and envelopes settle, then forgets what was rendered.
     void settle (long samples = 4800, int i = 0)
     {
@@ -105,6 +133,8 @@ public:
     {
         left.clear();
         right.clear();
+        for (auto& s : slots)
+            s.clear();
     }
 
     // Left + right as doubles, for the analysis helpers.
@@ -123,4 +153,6 @@ public:
     std::vector<std::unique_ptr<OwnerVoice>> owners;
     std::vector<std::unique_ptr<MorvexVoice>> voices;
     std::vector<float> left, right;
+    std::array<std::vector<double>, 15> slots;
+    static constexpr int subBlock = 32;
 };
