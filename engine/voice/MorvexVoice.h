@@ -56,7 +56,8 @@ public:
     void releaseStageEnvelopes();
 
     // Rendering.
-    /** Renders numSamples (at most 8192) into slots 0 and 1, then goes to rest when silent. */
+    /** Renders numSamples into slots 0 and 1, then goes to rest when silent. A block longer
+        than a work buffer (8192 samples) is cut to that length. */
     void renderBlock (int numSamples);
     /** Adds the block's stereo output to a host buffer (left + right into channel 0 unless stereo). */
     void addOutputTo (juce::AudioBuffer<float>& buffer, int startSample, int numSamples) const;
@@ -66,7 +67,6 @@ public:
 
     // Observable state.
     int getVoiceIndex() const noexcept { return voiceIndex; }
-    float getVoiceSampleRate() const noexcept { return voiceSampleRate; }
     bool isSelfTriggering() const noexcept { return selfTriggering; }
     const VoicePan& getPan() const noexcept { return pan; }
     const PitchBend& getBend() const noexcept { return bend; }
@@ -122,7 +122,6 @@ private:
     WorkBufferBank& buffers;
     const int voiceIndex;
     bool wasAudible = false;
-    float voiceSampleRate = 48000.0f;
 
     StaticParameter portamentoState;
     RampedQueueableParameter portamento;

@@ -238,3 +238,17 @@ TEST (VoiceOutput, EmptyBlockRendersNothing)
     EXPECT_EQ (host.getMagnitude (0, 16), 0.0f);
     EXPECT_TRUE (rig.voice().isActive);
 }
+
+TEST (VoiceOutput, BlockLongerThanTheWorkBuffersIsCutToTheirLength)
+{
+    VoiceRig rig;
+    rig.plainSaw();
+    rig.settle();
+    rig.noteOn (60);
+    rig.voice().renderBlock (10000);
+    juce::AudioBuffer<float> host (2, 10000);
+    host.clear();
+    rig.voice().addOutputTo (host, 0, 10000);
+    EXPECT_GT (host.getMagnitude (0, 0, 8192), 0.1f);
+    EXPECT_EQ (host.getMagnitude (0, 8192, 10000 - 8192), 0.0f);
+}
