@@ -61,8 +61,13 @@ public:
     void renderBlock (int numSamples);
     /** Adds the block's stereo output to a host buffer (left + right into channel 0 unless stereo). */
     void addOutputTo (juce::AudioBuffer<float>& buffer, int startSample, int numSamples) const;
+    /** One parameter step for a sub-block: ramps dropped after a patch change, the voice's own
+        queues, glides, bend and the VCO pitches. */
     void updateParameters (int numSamples) override;
+    /** Renders one sub-block (at most 2048 samples) of the signal chain; its mono signal is left
+        at the start of slot 14 for the pan into slots 0 and 1 at the block offset. */
     void processSubBlock (int64_t offset, int64_t numSamples);
+    /** To rest: keys cleared, the stages' XMod modulators stopped. */
     void deactivate();
 
     // Observable state.
