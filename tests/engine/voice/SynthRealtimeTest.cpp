@@ -1,6 +1,7 @@
-// What the synthesiser does on the audio thread besides rendering: heap calls and mutex locks
-// made on the rendering thread are recorded by replacing the C library's entry points in this
-// binary (only where no sanitizer owns them), so framework containers are seen as well.
+// What the synthesiser does on the audio thread besides rendering: heap calls and the mutexes
+// used on the rendering thread are recorded by replacing the C library's allocation and unlock
+// entry points in this binary (only where no sanitizer owns them), so framework containers and
+// locks are seen as well. A mutex is recorded when it is let go, which every lock ends with.
 #include "tests/engine/voice/SynthTestRig.h"
 
 #include <pthread.h>
@@ -23,7 +24,7 @@ struct CallRecord
     size_t mutexCount = 0;
     bool mutexOverflow = false;
 
-    void lock (const void* m) noexcept
+    void use (const void* m) noexcept
     {
         if (std::find (mutexes.begin(), mutexes.begin() + (std::ptrdiff_t) mutexCount, m)
             != mutexes.begin() + (std::ptrdiff_t) mutexCount)
@@ -45,8 +46,8 @@ void* __libc_malloc (size_t);
 void* __libc_calloc (size_t, size_t);
 void* __libc_realloc (void*, size_t);
 void* __libc_memalign (size_t, size_t);
-int morvex_libc_mutex_lock (pthread_mutex_t*);
-__asm__ (".symver morvex_libc_mutex_lock, __pthread_mutex_lock@GLIBC_2.2.5");
+int morvex_libc_mutex_unlock (pthread_mutex_t*);
+__asm__ (".symver morvex_libc_mutex_unlock, __pthread_mutex_unlock@GLIBC_2.2.5");
 
 void* malloc (size_t n)
 {
@@ -87,11 +88,11 @@ int posix_memalign (void** out, size_t alignment, size_t n)
     return 0;
 }
 
-int pthread_mutex_lock (pthread_mutex_t* m)
+int pthread_mutex_unlock (pthread_mutex_t* m)
 {
     if (record.on)
-        record.lock (m);
-    return morvex_libc_mutex_lock (m);
+        record.use (m);
+    return morvex_libc_mutex_unlock (m);
 }
 }
 #endif

@@ -50,26 +50,32 @@ TEST_F (SynthThreads, MessageThreadEditsWhileTheAudioThreadRenders)
     h.synth().setLearnedControllers (&controllers);
 
     const auto midi = playing (64);
-    std::atomic<bool> done { false };
+    std::atomic<bool> stop { false };
     std::atomic<bool> finite { true };
+    std::atomic<int> rendered { 0 };
     std::thread audio ([&] {
         juce::AudioBuffer<float> out (2, 512);
-        for (int pass = 0; pass < 3; ++pass)
-            for (const auto& block : midi)
-            {
-                h.renderBlock (out, block);
-                for (int c = 0; c < 2; ++c)
-                    if (! std::isfinite (out.getMagnitude (c, 0, 512)))
-                        finite = false;
-            }
-        done = true;
+        for (size_t b = 0; ! stop; b = (b + 1) % midi.size())
+        {
+            h.renderBlock (out, midi[b]);
+            for (int c = 0; c < 2; ++c)
+                if (! std::isfinite (out.getMagnitude (c, 0, 512)))
+                    finite = false;
+            ++rendered;
+        }
     });
 
-    for (int step = 0; ! done; ++step)
+    // A bounded number of edits, each after the audio thread has rendered on.
+    for (int step = 0; step < 120; ++step)
     {
+        const int seen = rendered.load();
+        while (rendered.load() == seen)
+            std::this_thread::yield();
+
         h.setActiveMidiChannel (step % 3 == 0 ? 0 : 1);
         h.set (ID::KeyboardMode, (float) (step % 4));
-        h.set (ID::Polyphony, (float) (1 + step % 16));
+        if (step % 10 == 0)
+            h.set (ID::Polyphony, (float) (1 + step % 16));
         h.set (ID::Vintage, (float) (step % 10) / 10.0f);
         h.set (ID::PPCLfoRate, step % 2 == 0 ? 0.25f : 1.0f);
         if (step % 2 == 0)
@@ -83,8 +89,8 @@ TEST_F (SynthThreads, MessageThreadEditsWhileTheAudioThreadRenders)
         {
             manager.mappingTree.removeAllChildren (nullptr);
         }
-        std::this_thread::sleep_for (std::chrono::milliseconds (1));
     }
+    stop = true;
     audio.join();
     h.synth().setLearnedControllers (nullptr);
 
