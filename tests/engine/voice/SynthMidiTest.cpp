@@ -1,23 +1,9 @@
-#include "engine/voice/LearnedControllers.h"
-#include "processor/MidiCCManager.h"
 #include "tests/engine/voice/SynthTestRig.h"
 
 namespace
 {
 namespace ID = ParameterIDs;
 constexpr int monoMode = 0, polyMode = 3;
-
-// The controller manager as the synthesiser sees it.
-class ManagerControllers : public LearnedControllers
-{
-public:
-    explicit ManagerControllers (MidiCCManager& m) : manager (m) {}
-    bool isLearning() const noexcept override { return manager.isLearning(); }
-    void applyController (int controller, int value) noexcept override { manager.applyController (controller, value); }
-
-private:
-    MidiCCManager& manager;
-};
 
 // A global stage that counts the notes it is told.
 class CountingStage : public XModdedProcessor

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "engine/parameters/ParameterIDs.h"
+#include "engine/voice/LearnedControllers.h"
+#include "processor/MidiCCManager.h"
 #include "tests/engine/dsp/SignalAnalysis.h"
 #include "tests/support/SynthRenderHarness.h"
 
@@ -8,6 +10,18 @@
 
 #include <cmath>
 #include <vector>
+
+// The controller manager as the synthesiser sees it.
+class ManagerControllers : public LearnedControllers
+{
+public:
+    explicit ManagerControllers (MidiCCManager& m) : manager (m) {}
+    bool isLearning() const noexcept override { return manager.isLearning(); }
+    void applyController (int controller, int value) noexcept override { manager.applyController (controller, value); }
+
+private:
+    MidiCCManager& manager;
+};
 
 // A synthesiser in a chosen keyboard mode playing an open saw, with MIDI played as the
 // processor would feed it and the measurements the synthesiser tests take.

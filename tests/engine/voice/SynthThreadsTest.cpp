@@ -1,7 +1,5 @@
 // The message thread edits settings, parameters and controller mappings while another thread
 // renders the synthesiser with dense MIDI, as the audio device does.
-#include "engine/voice/LearnedControllers.h"
-#include "processor/MidiCCManager.h"
 #include "tests/engine/voice/SynthTestRig.h"
 
 #include <atomic>
@@ -10,17 +8,6 @@
 namespace
 {
 namespace ID = ParameterIDs;
-
-class ManagerControllers : public LearnedControllers
-{
-public:
-    explicit ManagerControllers (MidiCCManager& m) : manager (m) {}
-    bool isLearning() const noexcept override { return manager.isLearning(); }
-    void applyController (int controller, int value) noexcept override { manager.applyController (controller, value); }
-
-private:
-    MidiCCManager& manager;
-};
 
 std::vector<juce::MidiBuffer> playing (int blocks)
 {
