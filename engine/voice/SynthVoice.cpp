@@ -76,10 +76,16 @@ void SynthVoice::channelPressureChanged (int value)
 
 void SynthVoice::renderNextBlock (juce::AudioBuffer<float>& buffer, int startSample, int numSamples)
 {
-    voice.renderBlock (numSamples);
+    // The voice renders through the work buffers: a longer stretch goes in buffer-sized pieces.
+    const int piece = (int) buffers[0].size();
+    for (int done = 0; done < numSamples; done += piece)
+    {
+        const int n = juce::jmin (piece, numSamples - done);
+        voice.renderBlock (n);
+        voice.addOutputTo (buffer, startSample + done, n);
+    }
     if (! voice.isActive)
         clearCurrentNote();
-    voice.addOutputTo (buffer, startSample, numSamples);
 }
 
 void SynthVoice::setTuning (const Tuning& tuning)

@@ -4,6 +4,7 @@
 #include "engine/parameters/StateNodes.h"
 #include "engine/stages/EffectStageBase.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace

@@ -19,7 +19,12 @@
     applies learned controllers, turns the pitch wheel into the pressure-pad bend, routes
     pressure, runs the pressure-pad vibrato into every voice, applies "KeyboardMode",
     "Polyphony" and "Vintage" to the voices and releases everything when the MIDI channel
-    changes. MIDI and rendering run on the audio thread under the framework's lock. */
+    changes. MIDI and rendering run on the audio thread under the framework's lock.
+
+    The owner adds the 16 SynthVoice objects (built on lastAllocatedVoiceHolder()) and one
+    SynthSound, listens to its user settings with it, and before playing: hands every voice its
+    tuning, registers the global stages, sets the learned controllers, calls initVoices, makes
+    the first voice the last allocated one, and sets the playback rate here and in every voice. */
 class Synthesiser : public KV_Synthesiser_Base,
                     public AudioProcessorBase,
                     public juce::ValueTree::Listener

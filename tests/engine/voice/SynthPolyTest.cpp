@@ -92,3 +92,21 @@ TEST_F (SynthPoly, LoweringThePolyphonySilencesTheVoicesBeyondIt)
     EXPECT_GE (v, 0);
     EXPECT_LT (v, 2);
 }
+
+TEST (SynthLongBlocks, ABlockLongerThanTheWorkBuffersPlaysOnWithoutAGap)
+{
+    SynthRenderHarness h (48000.0, 12000);
+    h.set (ParameterIDs::KeyboardMode, 3.0f);
+    h.set (ParameterIDs::VCO1Amp, 1.0f);
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::noteOn (1, 57, (juce::uint8) 100), 0);
+    const auto audio = h.render (midi, 36000);
+
+    // Every 8 ms window past the attack carries the tone, across the 8192-sample seams too.
+    for (int start = 4800; start + 384 <= 36000; start += 384)
+        EXPECT_GT (audio.getRMSLevel (0, start, 384), 0.05f) << start;
+    std::vector<double> x (32768);
+    for (size_t i = 0; i < x.size(); ++i)
+        x[i] = audio.getSample (0, 3000 + (int) i);
+    EXPECT_NEAR (dsp_test::measure_frequency (x, 16384, 48000.0, 220.0), 220.0, 0.05);
+}
