@@ -1,4 +1,5 @@
 #include "tests/engine/dsp/SignalAnalysis.h"
+#include "engine/parameters/KV_MacroProcessorParameter.h"
 #include "tests/engine/voice/VoiceRig.h"
 
 #include <gtest/gtest.h>
@@ -188,4 +189,31 @@ TEST_F (VoiceRouting, BendGlidesInTwentyMilliseconds)
     EXPECT_NEAR (rig.voice().getBend().getCurrent(), 6.0, 0.5);
     rig.render (512, 0, 32);
     EXPECT_DOUBLE_EQ (rig.voice().getBend().getCurrent(), 12.0);
+}
+
+TEST_F (VoiceRouting, VelocityAndPressureDriveTheMacrosOfThisVoice)
+{
+    // Macro 1 mapped onto the voice's own "Portamento" with amount 0.5: its offset is
+    // (macro value + pressure x pressure amount + velocity term x velocity amount) x 0.5.
+    auto& macro = *dynamic_cast<KV_MacroProcessorParameter*> (rig.tree().getParameter (ID::Macro1));
+    juce::ValueTree mapping ("Mapping");
+    mapping.setProperty ("id", ID::Portamento, nullptr);
+    mapping.setProperty ("amount", 0, nullptr);
+    macro.getMappingTree().appendChild (mapping, nullptr);
+    macro.setMappingAmount (ID::Portamento, 0.5f);
+    rig.set (ID::Macro1Velocity, 1.0f);
+    rig.set (ID::Macro1AftertouchAmount, 0.5f);
+    rig.settle();
+
+    const auto followers = rig.processor->getMacroManager().getParameters (ID::Portamento);
+    ASSERT_EQ (followers.size(), 1u);
+    const auto offset = [&] { return dynamic_cast<RampedParameter*> (followers[0])->getMacroOffset(); };
+
+    rig.noteOn (60, 127); // velocity term 2 x 0.5 = 1
+    EXPECT_FLOAT_EQ (offset(), 1.0f * 0.5f);
+    rig.voice().setKeyPressure (0.6f);
+    EXPECT_FLOAT_EQ (offset(), (0.6f * 0.5f + 1.0f) * 0.5f);
+    rig.set (ID::Macro1Velocity, 0.0f);
+    rig.render (256);
+    EXPECT_FLOAT_EQ (offset(), 0.6f * 0.5f * 0.5f) << "a zero velocity amount drops the velocity part";
 }
