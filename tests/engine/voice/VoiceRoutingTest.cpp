@@ -142,7 +142,9 @@ TEST_F (VoiceRouting, PressureSpeedsUpTheLfo)
     {
         rig.voice().setKeyPressure (c.pressure);
         rig.render (512);
-        EXPECT_NEAR (lfoHertz(), c.hertz, 0.01) << c.pressure;
+        const double hertz = lfoHertz();
+        std::printf ("LFO at pressure %.1f: %.4f Hz (expected %.2f)\n", c.pressure, hertz, c.hertz);
+        EXPECT_NEAR (hertz, c.hertz, 0.01) << c.pressure;
     }
     EXPECT_EQ (rig.voice().lastPressure, 0.0f);
 }
