@@ -53,10 +53,13 @@ void MorvexVoice::addOutputTo (juce::AudioBuffer<float>& buffer, int startSample
 
 void MorvexVoice::updateParameters (int n)
 {
+    // A follower without a ramp has none to drop; leaving it alone also leaves it to a
+    // thread that applies a change to it at once.
     const bool killRamps = killRampsRequest.load();
     if (killRamps)
         for (auto* follower : followers)
-            follower->killRamp();
+            if (follower->getRampLength() > 0)
+                follower->killRamp();
 
     processParameterChangeQueue (n);
     applyPendingGlideTimes();

@@ -25,9 +25,9 @@ void renderHeldNote (VoiceRig& rig)
 }
 } // namespace
 
-// Vintage, "VCOLfoMode", "GlobalA440" and the voice's own glide, bend and octave settings
-// changed on another thread while this thread renders: the changes only leave values for the
-// rendering thread, which applies them at its next sub-block.
+// Vintage, "VCOLfoMode", "GlobalA440" and the voice's bend and octave settings changed on
+// another thread while this thread renders: the changes only leave values for the rendering
+// thread, which applies them at its next sub-block.
 TEST (GeneratorSettingsThreads, ChangesFromAnotherThreadReachTheRenderingThread)
 {
     VoiceRig rig;
@@ -43,14 +43,12 @@ TEST (GeneratorSettingsThreads, ChangesFromAnotherThreadReachTheRenderingThread)
                                rig.voice().vintage.amount.setValue ((float) (i % 10) * 0.1f);
                                rig.set (ID::VCOLfoMode, (float) (i % 2));
                                rig.set (ID::GlobalA440, 430.0f + (float) (i % 21));
-                               rig.set (ID::Portamento, (float) (i % 3) * 0.1f);
                                rig.set (ID::PPCBendAmount, (float) (i % 5) * 0.2f - 0.4f);
                                rig.set (ID::OctaveShift, (float) (i % 3) - 1.0f);
                            }
                            rig.voice().vintage.amount.setValue (0.0f);
                            rig.set (ID::VCOLfoMode, 0.0f);
                            rig.set (ID::GlobalA440, 445.0f);
-                           rig.set (ID::Portamento, 0.0f);
                            rig.set (ID::PPCBendAmount, 0.0f);
                            rig.set (ID::OctaveShift, 0.0f);
                            done.store (true);

@@ -43,6 +43,7 @@ TEST (VoiceLifecycle, ReleasedVoiceRestsAndAddsOnlyThePlantedTinyValues)
     rig.noteOff (57);
     const long taken = samplesUntilRest (rig, 48000);
     ASSERT_GT (taken, 0) << "the voice never went to rest";
+    std::printf ("50 ms release: at rest within %ld samples after gate-off\n", taken);
     EXPECT_LT (taken, (long) (0.05 * 48000) * 4) << "a 50 ms release took far longer to fall silent";
     EXPECT_EQ (rig.voice().currentNote, -1);
 

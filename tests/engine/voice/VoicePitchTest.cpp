@@ -83,6 +83,7 @@ TEST_F (VoiceGlide, TenthOfASecondTakes4420SamplesAndArrivesOnPitch)
     // Exponential approach: after half the time 90.9 % of the way (1.01 - 1.01 x 0.01^0.5).
     rig.render (2205, 0, 2205);
     const double halfway = ((double) v.getVco1Pitch() - notePitch (48)) / (notePitch (60) - notePitch (48));
+    std::printf ("0.1 s glide at 44.1 kHz: %.4f of the way after 50 ms\n", halfway);
     EXPECT_NEAR (halfway, 0.909, 0.01);
     EXPECT_FALSE (v.glide1.hasEnded());
 
@@ -159,7 +160,10 @@ TEST (VoiceDrift, VintageDetunesEachVoiceByItsTableEntries)
             const double pivot = 12.0 * std::log2 (VintageMod::pivotFrequency1[(size_t) i] / 440.0) + 69.0;
             const double semitones = (1.0 + b) * detune - b * pivot;
             const double expected = 440.0 * std::pow (2.0, semitones / 12.0);
-            EXPECT_NEAR (cents (measuredFrequency (rig, expected), expected), 0.0, 0.03)
+            const double measured = measuredFrequency (rig, expected);
+            std::printf ("voice %2d vintage %.0f: drift %+.3f cents, measured %+.3f cents\n", i, amount, 100.0 * semitones,
+                         cents (measured, 440.0));
+            EXPECT_NEAR (cents (measured, expected), 0.0, 0.03)
                 << "voice " << i << " amount " << amount << " drift " << 100.0 * semitones << " cents";
             rig.noteOff (69, i);
             rig.settle (9600, i);

@@ -1,4 +1,5 @@
 #include "tests/engine/dsp/SignalAnalysis.h"
+#include "engine/parameters/KV_MacroProcessorParameter.h"
 #include "tests/engine/voice/VoiceRig.h"
 
 #include <gtest/gtest.h>
@@ -141,7 +142,9 @@ TEST_F (VoiceRouting, PressureSpeedsUpTheLfo)
     {
         rig.voice().setKeyPressure (c.pressure);
         rig.render (512);
-        EXPECT_NEAR (lfoHertz(), c.hertz, 0.01) << c.pressure;
+        const double hertz = lfoHertz();
+        std::printf ("LFO at pressure %.1f: %.4f Hz (expected %.2f)\n", c.pressure, hertz, c.hertz);
+        EXPECT_NEAR (hertz, c.hertz, 0.01) << c.pressure;
     }
     EXPECT_EQ (rig.voice().lastPressure, 0.0f);
 }
@@ -188,4 +191,31 @@ TEST_F (VoiceRouting, BendGlidesInTwentyMilliseconds)
     EXPECT_NEAR (rig.voice().getBend().getCurrent(), 6.0, 0.5);
     rig.render (512, 0, 32);
     EXPECT_DOUBLE_EQ (rig.voice().getBend().getCurrent(), 12.0);
+}
+
+TEST_F (VoiceRouting, VelocityAndPressureDriveTheMacrosOfThisVoice)
+{
+    // Macro 1 mapped onto the voice's own "Portamento" with amount 0.5: its offset is
+    // (macro value + pressure x pressure amount + velocity term x velocity amount) x 0.5.
+    auto& macro = *dynamic_cast<KV_MacroProcessorParameter*> (rig.tree().getParameter (ID::Macro1));
+    juce::ValueTree mapping ("Mapping");
+    mapping.setProperty ("id", ID::Portamento, nullptr);
+    mapping.setProperty ("amount", 0, nullptr);
+    macro.getMappingTree().appendChild (mapping, nullptr);
+    macro.setMappingAmount (ID::Portamento, 0.5f);
+    rig.set (ID::Macro1Velocity, 1.0f);
+    rig.set (ID::Macro1AftertouchAmount, 0.5f);
+    rig.settle();
+
+    const auto followers = rig.processor->getMacroManager().getParameters (ID::Portamento);
+    ASSERT_EQ (followers.size(), 1u);
+    const auto offset = [&] { return dynamic_cast<RampedParameter*> (followers[0])->getMacroOffset(); };
+
+    rig.noteOn (60, 127); // velocity term 2 x 0.5 = 1
+    EXPECT_FLOAT_EQ (offset(), 1.0f * 0.5f);
+    rig.voice().setKeyPressure (0.6f);
+    EXPECT_FLOAT_EQ (offset(), (0.6f * 0.5f + 1.0f) * 0.5f);
+    rig.set (ID::Macro1Velocity, 0.0f);
+    rig.render (256);
+    EXPECT_FLOAT_EQ (offset(), 0.6f * 0.5f * 0.5f) << "a zero velocity amount drops the velocity part";
 }

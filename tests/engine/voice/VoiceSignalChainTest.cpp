@@ -46,7 +46,9 @@ TEST (VoiceSignalChain, EachFilterModelSoundsAtTheNotesPitch)
             EXPECT_GT (rms (rig.right), 0.05) << names[model] << " " << note;
             EXPECT_EQ (rms (rig.right) > rms (rig.left), note > 60) << "key-tracked pan, note " << note;
             const double f = dsp_test::measure_frequency (rig.mono(), 8192, rig.fs, noteHz (note));
-            EXPECT_NEAR (1200.0 * std::log2 (f / noteHz (note)), 0.0, 1.0) << names[model] << " note " << note;
+            const double error = 1200.0 * std::log2 (f / noteHz (note));
+            std::printf ("%s note %d: %+.3f cents, rms L %.3f R %.3f\n", names[model], note, error, rms (rig.left), rms (rig.right));
+            EXPECT_NEAR (error, 0.0, 1.0) << names[model] << " note " << note;
         }
 }
 
