@@ -46,6 +46,8 @@ TEST_F (KeyboardModes, MonoFallsBackToTheHeldKeyOnTheSameVoiceWithItsVelocity)
     EXPECT_GT (rms (second, 8192), 2.0 * levelOfA); // the louder key really played
 
     const auto fallBack = play ({ off (64) }, 32768);
+    std::printf ("mono fall-back: %.4f Hz (expected %.4f), level %.4f against %.4f before\n", fundamental (fallBack),
+                 midiHz (57), rms (fallBack, 16384), levelOfA);
     EXPECT_EQ (voicePlaying (57), voice);
     EXPECT_EQ (activeVoices(), 1);
     EXPECT_NEAR (fundamental (fallBack), midiHz (57), 0.05);
@@ -87,6 +89,7 @@ TEST_P (KeyboardModeRetrigger, MonoRetriggersTheEnvelopeAndLegatoDoesNot)
 
     const auto secondNote = play ({ on (60) }, 9600);
     const double peak = peakWindowLevel (secondNote);
+    std::printf ("mode %d second key: peak %.3f, first attack %.3f, sustain %.3f\n", c.mode, peak, attack, sustain);
     if (c.retriggers)
         EXPECT_GT (peak, 0.8 * attack);
     else
@@ -126,6 +129,10 @@ TEST_F (KeyboardModes, DuoPlaysVco1OnTheLowestAndVco2OnTheHighestKey)
     EXPECT_FLOAT_EQ (voice.glide2.to - voice.glide1.to, 38229.0f);
 
     const auto audio = play ({}, 32768);
+    std::printf ("duo 48 + 55: glide2 - glide1 = %.1f; lines %.4f Hz (%.3f) and %.4f Hz (%.3f)\n",
+                 voice.glide2.to - voice.glide1.to,
+                 dsp_test::measure_frequency (mono (audio), 8192, fs, midiHz (48)), lineLevel (audio, midiHz (48)),
+                 dsp_test::measure_frequency (mono (audio), 8192, fs, midiHz (55)), lineLevel (audio, midiHz (55)));
     EXPECT_GT (lineLevel (audio, midiHz (48)), 0.1);
     EXPECT_GT (lineLevel (audio, midiHz (55)), 0.1);
     EXPECT_NEAR (dsp_test::measure_frequency (mono (audio), 8192, fs, midiHz (48)), midiHz (48), 0.05);

@@ -170,7 +170,9 @@ TEST_F (SynthControllers, PitchWheelBendsByTheBendRange)
     {
         play ({ juce::MidiMessage::pitchWheel (1, c.wheel) }, 4800);
         EXPECT_NEAR (parameter (ID::PPCBendAmount), (float) c.wheel / 16383.0f, 1e-4f);
-        EXPECT_NEAR (fundamental (play ({}, 32768)), midiHz (57.0 + c.semitones), 0.05) << c.wheel;
+        const double f = fundamental (play ({}, 32768));
+        std::printf ("pitch wheel %5d, bend range 7: %.4f Hz (expected %.4f)\n", c.wheel, f, midiHz (57.0 + c.semitones));
+        EXPECT_NEAR (f, midiHz (57.0 + c.semitones), 0.05) << c.wheel;
     }
 }
 
@@ -191,6 +193,7 @@ TEST_F (SynthControllers, ChannelPressureReachesTheBendAndTheVibrato)
         play ({}, 512);
         deepest = std::max (deepest, std::abs (h.synth().getVibratoPitch()));
     }
+    std::printf ("full pressure, 0.5 octave amount: deepest vibrato offset %d (expected 32768)\n", deepest);
     EXPECT_NEAR (deepest, 32768, 600);
 
     play ({ juce::MidiMessage::channelPressureChange (1, 0) }, 512);

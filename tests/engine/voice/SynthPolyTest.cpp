@@ -12,7 +12,9 @@ TEST_F (SynthPoly, NoteSoundsAtItsPitchOnOneVoice)
     prepare (poly);
     const auto audio = play ({ on (60, 100) }, 32768);
 
-    EXPECT_NEAR (fundamental (audio), midiHz (60), 0.05);
+    const double f = fundamental (audio);
+    std::printf ("poly note 60: %.4f Hz (expected %.4f), rms %.3f\n", f, midiHz (60), rms (audio));
+    EXPECT_NEAR (f, midiHz (60), 0.05);
     EXPECT_GT (rms (audio), 0.05);
     EXPECT_TRUE (allFiniteAndNormal (audio));
     EXPECT_EQ (activeVoices(), 1);
@@ -30,6 +32,8 @@ TEST_F (SynthPoly, FifthKeyOverFourVoicesStealsTheOlderInnerNote)
 
     play ({ on (80) });
 
+    std::printf ("polyphony 4, keys 40 50 60 70: key 80 took voice %d (50 was on voice %d)\n", voicePlaying (80),
+                 voiceOf50);
     EXPECT_EQ (voicePlaying (80), voiceOf50);
     EXPECT_EQ (voicePlaying (50), -1);
     for (int kept : { 40, 60, 70 })
@@ -46,6 +50,7 @@ TEST_F (SynthPoly, FullPolyphonySoundsSixteenVoicesAndAPlayedNoteReusesItsVoice)
     prepare (poly, 16);
     for (int k = 0; k < 16; ++k)
         play ({ on (36 + 3 * k) });
+    std::printf ("polyphony 16, 16 keys: %d voices sounding\n", activeVoices());
     EXPECT_EQ (activeVoices(), 16);
     for (int k = 0; k < 16; ++k)
         EXPECT_GE (voicePlaying (36 + 3 * k), 0) << k;

@@ -156,7 +156,9 @@ protected:
 TEST_P (SynthRealtime, DenseMidiRenderingNeverAllocates)
 {
     const auto midi = densePlaying (94);
-    EXPECT_EQ (renderRecorded (midi), 0);
+    const long calls = renderRecorded (midi);
+    std::printf ("mode %d, 94 dense blocks: %ld heap calls, %zu mutexes used\n", GetParam(), calls, record.mutexCount);
+    EXPECT_EQ (calls, 0);
     EXPECT_GT (activeVoices(), 0);
 }
 

@@ -36,6 +36,8 @@ TEST_F (SynthVibrato, DepthSwingsEveryOscillatorByItsOctaveFraction)
     play ({ on (69) }, 4800);
 
     const auto [low, high] = frequencySwing (play ({}, 96000), 440.0);
+    std::printf ("vibrato of a semitone on 440 Hz: %.2f .. %.2f Hz (expected %.2f .. %.2f)\n", low, high,
+                 440.0 * std::pow (2.0, -1.0 / 12.0), 440.0 * std::pow (2.0, 1.0 / 12.0));
     EXPECT_NEAR (high / 440.0, std::pow (2.0, 1.0 / 12.0), 0.004);
     EXPECT_NEAR (low / 440.0, std::pow (2.0, -1.0 / 12.0), 0.004);
 
