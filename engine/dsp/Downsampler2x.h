@@ -50,8 +50,14 @@ public:
 
     void process_block (float* out, const float* in, int64_t count) noexcept override
     {
+        // The paths in locals: a store through out could otherwise alias their state.
+        const auto coefs = _coefs;
+        auto path_a = _path_a;
+        auto path_b = _path_b;
         for (int64_t i = 0; i < count; ++i)
-            out[i] = process_sample (in + 2 * i);
+            out[i] = 0.5f * (path_a.process (in[2 * i + 1], coefs) + path_b.process (in[2 * i], coefs));
+        _path_a = path_a;
+        _path_b = path_b;
     }
 
     void clear_buffers() noexcept override

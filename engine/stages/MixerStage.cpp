@@ -258,13 +258,17 @@ void MixerStage::run4075 (int n, float* out) noexcept
 
     auto shape = [this] (float* x, int count)
     {
+        // The level in a local: a store through x could otherwise alias it.
+        float level = limiterLevel;
+        const float attack = limiterAttack, release = limiterRelease;
         for (int i = 0; i < count; ++i)
         {
             const float y = x[i] * (1.0f - 2.5431316e-6f * x[i] * x[i]);
             const float a = std::abs (y * 0.25f);
-            limiterLevel += (a - limiterLevel) * (a > limiterLevel ? limiterAttack : limiterRelease);
-            x[i] = limiterLevel > 1.0f ? y / limiterLevel : y;
+            level += (a - level) * (a > level ? attack : release);
+            x[i] = level > 1.0f ? y / level : y;
         }
+        limiterLevel = level;
     };
     auto design = [this] (float fc)
     {

@@ -129,3 +129,25 @@ TEST (HalfBandResampler, DecimatorSettlesToUnityAtDcAndClearsToSilence)
         ASSERT_EQ (v, 0.0);
     EXPECT_TRUE (down.check_denormal());
 }
+
+TEST (HalfBandResampler, DecimatorBlocksEqualOneSampleAtATime)
+{
+    // Block lengths 1, 2, 5, ... split one noise signal: the state runs on from block to block.
+    std::vector<float> in (2 * 3000);
+    uint32_t state = 1;
+    for (auto& x : in)
+        x = (float) ((state = state * 1664525u + 1013904223u) >> 8) / 16777216.0f - 0.5f;
+
+    dsp::Downsampler2x<8> blocks, single;
+    for (auto* d : { &blocks, &single })
+        d->set_coefs (design (0.01));
+    std::vector<float> byBlock (in.size() / 2), bySample (in.size() / 2);
+    for (size_t done = 0, length = 1; done < byBlock.size(); done += length, length = length * 2 + 1)
+    {
+        length = std::min (length, byBlock.size() - done);
+        blocks.process_block (byBlock.data() + done, in.data() + 2 * done, (int64_t) length);
+    }
+    for (size_t i = 0; i < bySample.size(); ++i)
+        bySample[i] = single.process_sample (in.data() + 2 * i);
+    EXPECT_EQ (byBlock, bySample);
+}
