@@ -276,28 +276,25 @@ void MixerStage::run4075 (int n, float* out) noexcept
             biquads4075[s].set_design (prototypes4075[s], fc, 2.0 * sampleRate);
     };
 
-    if (audioRateTracking != 0.0f)
+    const bool tracking = audioRateTracking != 0.0f;
+    if (! tracking && designedCutoffs[model4075] != cutoffs[0])
     {
-        for (int j = 0; j < n; ++j)
-        {
-            design (cutoffs[(size_t) j]);
-            biquads4075[0].process_block (w + 2 * j, 2);
-            shape (w + 2 * j, 2);
-            biquads4075[1].process_block (w + 2 * j, 2);
-        }
+        design (cutoffs[0]);
+        designedCutoffs[model4075] = cutoffs[0];
     }
-    else
+    // A tracked cutoff changes at every voice sample; a steady one allows short runs in
+    // which the processor overlaps the four recursions. The states carry over between runs.
+    const int run = tracking ? 2 : 16;
+    for (int i = 0; i < m; i += run)
     {
-        if (designedCutoffs[model4075] != cutoffs[0])
-        {
-            design (cutoffs[0]);
-            designedCutoffs[model4075] = cutoffs[0];
-        }
-        biquads4075[0].process_block (w, m);
-        shape (w, m);
-        biquads4075[1].process_block (w, m);
+        const int count = std::min (run, m - i);
+        if (tracking)
+            design (cutoffs[(size_t) (i / 2)]);
+        biquads4075[0].process_block (w + i, count);
+        shape (w + i, count);
+        biquads4075[1].process_block (w + i, count);
+        down4075.process_block (out + i / 2, w + i, count / 2);
     }
-    down4075.process_block (out, w, n);
 }
 
 void MixerStage::run4035 (int n, float* out) noexcept
