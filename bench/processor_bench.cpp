@@ -36,6 +36,12 @@ public:
     {
         processor = std::make_unique<Morvex3AudioProcessor>();
         set(ParameterIDs::KeyboardMode, (float) polyMode, true);
+        set(ParameterIDs::Polyphony, (float) chordSize, true);
+        // An open saw through the VCA, so every stage has signal to work on.
+        set(ParameterIDs::VCO1Amp, 1.0f, true);
+        set(ParameterIDs::VCFFreq, 4000.0f, true);
+        set(ParameterIDs::VCAEnvDepth, 1.0f, true);
+        set(ParameterIDs::VCAGain, 0.0f, true);
         for (const auto* id : { &ParameterIDs::DistortionState, &ParameterIDs::DelayState, &ParameterIDs::ReverbState })
             set(*id, 1.0f, false);
         set(ParameterIDs::DelayAmount, 0.4f, false);
@@ -121,6 +127,7 @@ void BM_WorstBlockWithPatchLoads(benchmark::State& state)
 
     const double budget = 1e6 * blockSize / instrument.rate;
     double worst = 0.0;
+    double worstAfterLoad = 0.0; // the first blocks after a load: the tail clear and the new chord
     double total = 0.0;
     int blocks = 0;
     int load = 0;
@@ -136,6 +143,8 @@ void BM_WorstBlockWithPatchLoads(benchmark::State& state)
             instrument.get().processBlock(scratch, b == 0 ? chord : release);
             const double spent = threadMicroseconds() - before;
             worst = std::max(worst, spent);
+            if (b < 4)
+                worstAfterLoad = std::max(worstAfterLoad, spent);
             total += spent;
             ++blocks;
             if (b == 0)
@@ -145,6 +154,7 @@ void BM_WorstBlockWithPatchLoads(benchmark::State& state)
             release.addEvent(juce::MidiMessage::noteOff(1, 36 + i * 3), 0);
     }
     state.counters["worst_block_us"] = worst;
+    state.counters["worst_after_load_us"] = worstAfterLoad;
     state.counters["mean_block_us"] = total / std::max(1, blocks);
     state.counters["worst_budget_pct"] = 100.0 * worst / budget;
 }
