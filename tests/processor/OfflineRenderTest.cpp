@@ -1,9 +1,14 @@
+#include "engine/parameters/ParameterIDs.h"
 #include "processor/OfflineRenderer.h"
+#include "tests/engine/dsp/SignalAnalysis.h"
 #include "tests/processor/ProcessorRig.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <gtest/gtest.h>
+
+#include <iostream>
+#include <vector>
 
 namespace
 {
@@ -24,7 +29,16 @@ protected:
         juce::FileOutputStream stream(midiFile);
         EXPECT_TRUE(stream.openedOk() && file.writeTo(stream));
 
-        patchFile = ProcessorRig::writeFactoryPatch("Render Patch", {});
+        // An open saw through the VCA; the table's defaults are silent.
+        Morvex3AudioProcessor values;
+        const auto normalised = [&values](const juce::String& id, float plain) {
+            return (double) values.getValueTreeState().getParameter(id)->convertTo0to1(plain);
+        };
+        patchFile = ProcessorRig::writeFactoryPatch("Render Patch",
+                                                    { { ParameterIDs::VCO1Amp, normalised(ParameterIDs::VCO1Amp, 1.0f) },
+                                                      { ParameterIDs::VCFFreq, normalised(ParameterIDs::VCFFreq, 16000.0f) },
+                                                      { ParameterIDs::VCAEnvDepth, normalised(ParameterIDs::VCAEnvDepth, 1.0f) },
+                                                      { ParameterIDs::VCAGain, normalised(ParameterIDs::VCAGain, 0.0f) } });
     }
 
     // The rendered file, or an empty buffer when it cannot be read.
@@ -60,6 +74,11 @@ TEST_F(OfflineRender, RendersTheFileWithItsTailIntoAStereoWav)
     EXPECT_EQ(audio.getNumChannels(), 2);
     EXPECT_EQ(audio.getNumSamples(), (int) std::ceil(0.75 * 44100.0));
     EXPECT_TRUE(ProcessorRig::allFinite(audio));
+
+    // Middle C while the key is down.
+    std::vector<double> held(audio.getReadPointer(0, 4096), audio.getReadPointer(0, 4096) + 16384);
+    EXPECT_NEAR(dsp_test::measure_frequency(held, 8192, 44100.0, 261.63), 261.63, 2.6);
+    EXPECT_GT(audio.getRMSLevel(1, 4096, 16384), 1e-2);
 }
 
 TEST_F(OfflineRender, UnreadableInputsAreReportedAndWriteNothing)
@@ -81,6 +100,8 @@ TEST_F(OfflineRender, UnreadableInputsAreReportedAndWriteNothing)
 
 TEST_F(OfflineRender, RendersWithoutTouchingTheUsersFolders)
 {
+    // The fixture's own processor left one behind.
+    ASSERT_TRUE(scratch.propertiesFile().deleteFile());
     ASSERT_TRUE(OfflineRenderer::render({ midiFile, patchFile, outputFile, 48000.0, 512, 0.1 }).succeeded());
     EXPECT_FALSE(scratch.propertiesFile().exists());
 }
@@ -93,6 +114,8 @@ TEST_F(OfflineRender, ToolPrintsTheRealTimeFactor)
                                                patchFile.getFullPathName(), outputFile.getFullPathName(), "48000",
                                                "256" }));
     const auto printed = tool.readAllProcessOutput();
+    RecordProperty("render_tool", printed.trim().toStdString());
+    std::cout << printed;
     EXPECT_EQ(tool.getExitCode(), 0u) << printed;
     EXPECT_TRUE(printed.contains("real-time factor")) << printed;
     double rate = 0.0;
