@@ -102,6 +102,10 @@ void MixerStage::clearBuffers() noexcept
 
 void MixerStage::snapSmoothers() noexcept
 {
+    for (auto& level : levels)
+        level.snap();
+    vcaGain.snap();
+    vcaAmount.snap();
     cutoffBase = cutoffTarget;
     types.fade().snap_to_target();
     designedCutoffs.fill (-1.0f);

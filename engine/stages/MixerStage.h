@@ -30,7 +30,8 @@ public:
     void setBuffers (WorkBufferBank& bank) noexcept;
     // Zeroes every filter state, snaps ramps and smoother to their targets, ends the crossfade.
     void clearBuffers() noexcept;
-    // Snaps the cutoff smoother to its target and ends the crossfade on the selected type.
+    // Snaps the cutoff smoother and the mixer and VCA levels to their targets and ends the
+    // crossfade on the selected type, so a voice starts from values set while it rested.
     void snapSmoothers() noexcept;
 
     // Mixer: channel 0 noise or ring modulation, 1 VCO1, 2 VCO2, 3 sub-oscillator.

@@ -9,9 +9,3 @@ void MidiMessageMapper::process (float value)
             destinations[(size_t) index] (value);
     }
 }
-
-Parameter* MidiMessageMapper::getAmount (const juce::String& id) const
-{
-    const auto found = indexById.find (juce::Identifier (id));
-    return found != indexById.end() ? amountParameters[(size_t) found->second].get() : nullptr;
-}

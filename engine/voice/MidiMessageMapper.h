@@ -46,9 +46,6 @@ public:
     /** Delivers the value to every destination whose amount is not 0. Audio thread. */
     void process (float value);
 
-    /** The amount follower of a registered ID, or null. */
-    Parameter* getAmount (const juce::String& id) const;
-
 private:
     struct ByName
     {

@@ -241,7 +241,6 @@ void MorvexVoice::patchChanged (KVJuce_UniversalPatchManager*)
 
 void MorvexVoice::setSampleRate (float fs)
 {
-    voiceSampleRate = fs;
     sampleRate = fs;
     for (size_t i = stageFollowerCount; i < followers.size(); ++i)
         followers[i]->setSampleRate (fs);

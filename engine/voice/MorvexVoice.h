@@ -56,17 +56,22 @@ public:
     void releaseStageEnvelopes();
 
     // Rendering.
-    /** Renders numSamples (at most 8192) into slots 0 and 1, then goes to rest when silent. */
+    /** Renders numSamples into slots 0 and 1, then goes to rest when silent. A block longer
+        than a work buffer (8192 samples) is cut to that length. */
     void renderBlock (int numSamples);
     /** Adds the block's stereo output to a host buffer (left + right into channel 0 unless stereo). */
     void addOutputTo (juce::AudioBuffer<float>& buffer, int startSample, int numSamples) const;
+    /** One parameter step for a sub-block: ramps dropped after a patch change, the voice's own
+        queues, glides, bend and the VCO pitches. */
     void updateParameters (int numSamples) override;
+    /** Renders one sub-block (at most 2048 samples) of the signal chain; its mono signal is left
+        at the start of slot 14 for the pan into slots 0 and 1 at the block offset. */
     void processSubBlock (int64_t offset, int64_t numSamples);
+    /** To rest: keys cleared, the stages' XMod modulators stopped. */
     void deactivate();
 
     // Observable state.
     int getVoiceIndex() const noexcept { return voiceIndex; }
-    float getVoiceSampleRate() const noexcept { return voiceSampleRate; }
     bool isSelfTriggering() const noexcept { return selfTriggering; }
     const VoicePan& getPan() const noexcept { return pan; }
     const PitchBend& getBend() const noexcept { return bend; }
@@ -122,7 +127,6 @@ private:
     WorkBufferBank& buffers;
     const int voiceIndex;
     bool wasAudible = false;
-    float voiceSampleRate = 48000.0f;
 
     StaticParameter portamentoState;
     RampedQueueableParameter portamento;

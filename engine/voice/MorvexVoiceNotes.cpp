@@ -25,7 +25,8 @@ void MorvexVoice::noteOn (int note, float velocity)
     mixer.noteOn (note, velocity);
     noteVelocity = velocity;
 
-    if (freshStart || isPolyMode)
+    // A legato note joins the keys held, even after a fresh note earlier in the same sub-block.
+    if ((freshStart && ! legatoNote) || isPolyMode)
         keyboard.clear();
 
     if (! wasActive || freshStart)

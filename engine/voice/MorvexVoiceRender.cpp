@@ -16,6 +16,7 @@ constexpr float idleModulation = 1e-4f;
 void MorvexVoice::renderBlock (int numSamples)
 {
     jassert (numSamples <= (int) buffers[0].size());
+    numSamples = std::min (numSamples, (int) buffers[0].size());
     // A short half-cycle distance keeps the rest of the block's sub-blocks as short.
     long cap = std::clamp (subBlockSize.load (std::memory_order_relaxed), 1, MixerStage::maxSubBlock);
     const float* mono = buffers[monoSlot].data();
@@ -35,6 +36,7 @@ void MorvexVoice::renderBlock (int numSamples)
 
 void MorvexVoice::addOutputTo (juce::AudioBuffer<float>& buffer, int startSample, int numSamples) const
 {
+    numSamples = std::min (numSamples, (int) buffers[0].size());
     const float* left = buffers[0].data();
     const float* right = buffers[1].data();
     if (buffer.getNumChannels() == 2)
@@ -51,10 +53,13 @@ void MorvexVoice::addOutputTo (juce::AudioBuffer<float>& buffer, int startSample
 
 void MorvexVoice::updateParameters (int n)
 {
+    // A follower without a ramp has none to drop; leaving it alone also leaves it to a
+    // thread that applies a change to it at once.
     const bool killRamps = killRampsRequest.load();
     if (killRamps)
         for (auto* follower : followers)
-            follower->killRamp();
+            if (follower->getRampLength() > 0)
+                follower->killRamp();
 
     processParameterChangeQueue (n);
     applyPendingGlideTimes();
@@ -112,7 +117,9 @@ void MorvexVoice::processSubBlock (int64_t, int64_t numSamples)
     if (lfo.isCycleStart() && sampleHold.clockedByLfo())
         shTriggerRequest = true;
     control.renderSubBlock (n);
-    generator.updateModulation (n, { lfo.getLfoSine(), lfo.getLfoSquare(), shOutput, shLastSample });
+    // A voice at rest renders no oscillator: its modulation waits for the first sub-block it sounds in.
+    if (isActive)
+        generator.updateModulation (n, { lfo.getLfoSine(), lfo.getLfoSquare(), shOutput, shLastSample });
 
     const auto& amp = mixer.getCore();
     const bool envelopeActive = lfo.isAdsrActive() || lfo.isArActive();

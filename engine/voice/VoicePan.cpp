@@ -1,5 +1,7 @@
 #include "engine/voice/VoicePan.h"
 
+#include <juce_audio_basics/juce_audio_basics.h>
+
 #include <algorithm>
 
 void VoicePan::setSampleRate (float newRate) noexcept
@@ -49,12 +51,8 @@ void VoicePan::render (const float* mono, float* left, float* right, int n, floa
     const auto startPan = (float) start;
     if (start == end)
     {
-        const float gl = 1.0f - startPan, gr = 1.0f + startPan;
-        for (int i = 0; i < n; ++i)
-        {
-            left[i] = mono[i] * gl;
-            right[i] = mono[i] * gr;
-        }
+        juce::FloatVectorOperations::multiply (left, mono, 1.0f - startPan, n);
+        juce::FloatVectorOperations::multiply (right, mono, 1.0f + startPan, n);
         return;
     }
     const float step = (float) (end - start) / (float) n;

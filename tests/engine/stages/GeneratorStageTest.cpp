@@ -1,6 +1,6 @@
 #include "engine/parameters/ParameterIDs.h"
 #include "tests/engine/dsp/SignalAnalysis.h"
-#include "tests/engine/stages/VoiceStagesHarness.h"
+#include "tests/engine/voice/VoiceRig.h"
 
 #include <gtest/gtest.h>
 
@@ -10,30 +10,48 @@ namespace ID = ParameterIDs;
 using dsp_test::measure_frequency;
 using dsp_test::tone_phasor;
 
-constexpr int saw1 = 2, pulse1 = 3, saw2 = 4, subSaw = 6;
+constexpr int saw1 = 2, pulse1 = 3, pulse2 = 5, subSaw = 6;
 constexpr double span = 8192; // oscillator samples per measured span
 
 double noteHz (double note) { return 440.0 * std::pow (2.0, (note - 69.0) / 12.0); }
+
+// A voice whose generator slots are kept: the LFO restarts at each note and its half cycle
+// lies seconds away, so no captured sub-block is cut.
+struct GeneratorRig : VoiceRig
+{
+    GeneratorRig (int voiceIndex = 0) : VoiceRig (48000.0f, voiceIndex + 1), index (voiceIndex)
+    {
+        set (ID::LFORetrigger, 1.0f);
+        set (ID::Portamento, 0.0f);
+    }
+
+    // Settles, plays a note and keeps the generator's slots of samples voice samples.
+    void play (double note, long samples = 12000)
+    {
+        settle (4800, index);
+        noteOn ((int) note, 64, index);
+        render (4800, index); // attack and parameter ramps
+        clear();
+        renderCapturing (samples, index);
+    }
+
+    MorvexVoice& v() { return voice (index); }
+
+    const int index;
+};
 
 // Renders a held note and returns the generator's slots at 2 fs after the envelope settled.
 class Generator : public ::testing::Test
 {
 protected:
-    void play (double note, long samples = 12000)
-    {
-        voice.settle();
-        voice.noteOn (note);
-        voice.render (4800); // attack and parameter ramps
-        voice.clear();
-        voice.render (samples, true);
-    }
+    void play (double note, long samples = 12000) { voice.play (note, samples); }
 
     double frequencyOf (int slot, double expected) const
     {
         return measure_frequency (voice.slots[(size_t) slot], (size_t) span, 2.0 * voice.fs, expected);
     }
 
-    VoiceStagesHarness voice;
+    GeneratorRig voice;
 };
 
 double semitonesBetween (double f, double reference) { return 12.0 * std::log2 (f / reference); }
@@ -56,7 +74,7 @@ TEST_F (Generator, KeyboardPitchSetsVco1AndVco2)
     voice.set (ID::VCO2FreqCoarse, 7.0f);
     play (57.0);
     EXPECT_NEAR (semitonesBetween (frequencyOf (saw1, noteHz (57)), noteHz (57)), 0.0, 0.02);
-    EXPECT_NEAR (semitonesBetween (frequencyOf (saw2, noteHz (64)), noteHz (57)), 7.0, 0.02);
+    EXPECT_NEAR (semitonesBetween (frequencyOf (pulse2, noteHz (64)), noteHz (57)), 7.0, 0.02);
 }
 
 TEST_F (Generator, SubOscillatorSitsOctavesBelowKeyboardIgnoringVco1)
@@ -64,18 +82,14 @@ TEST_F (Generator, SubOscillatorSitsOctavesBelowKeyboardIgnoringVco1)
     struct Case { float coarse; double octaves; };
     for (const auto c : { Case { -12.0f, 1.0 }, Case { -24.0f, 2.0 } })
     {
-        VoiceStagesHarness v;
+        GeneratorRig v;
         v.set (ID::SubOscFreqCoarse, c.coarse);
         v.set (ID::VCO1FreqCoarse, 5.0f);            // tuning
         v.set (ID::VCO1FreqFine, 0.5f);
         v.set (ID::VCO1FmLfoDepth, 0.7f);            // FM
         v.set (ID::VCO1FmEnvDepth, 0.3f);
         v.set (ID::VCOLfoMode, 1.0f);                // LFO mode
-        v.settle();
-        v.noteOn (64.0);
-        v.render (4800);
-        v.clear();
-        v.render (12000, true);
+        v.play (64.0);
         const double expected = noteHz (64) / std::pow (2.0, c.octaves);
         const double f = measure_frequency (v.slots[subSaw], (size_t) span, 2.0 * v.fs, expected);
         EXPECT_NEAR (semitonesBetween (f, noteHz (64)), -12.0 * c.octaves, 0.02) << "coarse " << c.coarse;
@@ -100,14 +114,10 @@ TEST_F (Generator, EnvelopeFmRaisesEachVcoByItsScale)
     // Depth 12/90 of the 90-semitone envelope scale: one octave at sustain 1.
     for (int vco = 0; vco < 2; ++vco)
     {
-        VoiceStagesHarness v;
+        GeneratorRig v;
         v.set (vco == 0 ? ID::VCO1FmEnvDepth : ID::VCO2FmEnvDepth, 12.0f / 90.0f);
-        v.settle();
-        v.noteOn (48.0);
-        v.render (4800);
-        v.clear();
-        v.render (12000, true);
-        const int slot = vco == 0 ? saw1 : saw2;
+        v.play (48.0);
+        const int slot = vco == 0 ? saw1 : pulse2;
         const double f = measure_frequency (v.slots[(size_t) slot], (size_t) span, 2.0 * v.fs, noteHz (60));
         EXPECT_NEAR (semitonesBetween (f, noteHz (48)), 12.0, 0.1) << "VCO" << vco + 1;
     }
@@ -118,15 +128,11 @@ TEST_F (Generator, HardSyncLocksVco2ToVco1Period)
     // VCO2 a fifth and a bit above VCO1: only with sync does VCO1's fundamental appear in it.
     auto fundamentalShare = [] (bool sync)
     {
-        VoiceStagesHarness v;
+        GeneratorRig v;
         v.set (ID::VCO2FreqCoarse, 7.3f);
         v.set (ID::VCOSync, sync ? 1.0f : 0.0f);
-        v.settle();
-        v.noteOn (45.0);
-        v.render (4800);
-        v.clear();
-        v.render (12000, true);
-        const auto& x = v.slots[saw2];
+        v.play (45.0);
+        const auto& x = v.slots[pulse2];
         const double atMaster = std::abs (tone_phasor (x.data(), x.size(), 2.0 * v.fs, noteHz (45)));
         const double atSlave = std::abs (tone_phasor (x.data(), x.size(), 2.0 * v.fs, noteHz (52.3)));
         return dsp_test::to_db (atMaster / atSlave);
@@ -143,13 +149,9 @@ TEST_F (Generator, PulseWidthParameterEndsGiveTheirWidths)
     struct Case { float parameter; double width; };
     for (const auto c : { Case { 0.0f, 0.499 }, Case { 0.2f, 0.3 }, Case { 0.45f, 0.05 } })
     {
-        VoiceStagesHarness v;
+        GeneratorRig v;
         v.set (ID::VCO1PulseWidth, c.parameter);
-        v.settle();
-        v.noteOn (36.0);
-        v.render (4800);
-        v.clear();
-        v.render (12000, true);
+        v.play (36.0);
         EXPECT_NEAR (narrowerPart (v.slots[pulse1], 36.0, 2.0 * v.fs), c.width, 0.01) << "parameter " << c.parameter;
     }
 }
@@ -161,14 +163,10 @@ TEST_F (Generator, PwmFromEnvelopeNarrowsThePulseAndIsClamped)
     struct Case { float depth; double width; };
     for (const auto c : { Case { 0.25f, 0.299 }, Case { 1.0f, 0.01 } })
     {
-        VoiceStagesHarness v;
+        GeneratorRig v;
         v.set (ID::VCO1PulseWidth, 0.001f);
         v.set (ID::VCO1PulseWidthModDepth, c.depth);
-        v.settle();
-        v.noteOn (36.0);
-        v.render (4800);
-        v.clear();
-        v.render (12000, true);
+        v.play (36.0);
         EXPECT_NEAR (narrowerPart (v.slots[pulse1], 36.0, 2.0 * v.fs), c.width, 0.01) << "depth " << c.depth;
     }
 }
@@ -177,7 +175,7 @@ TEST_F (Generator, PerSampleFormWithZeroMixEqualsBlockForm)
 {
     for (bool sync : { false, true })
     {
-        VoiceStagesHarness perSample, block;
+        GeneratorRig perSample, block;
         for (auto* v : { &perSample, &block })
         {
             v->set (ID::VCO2FreqCoarse, 5.0f);
@@ -186,14 +184,10 @@ TEST_F (Generator, PerSampleFormWithZeroMixEqualsBlockForm)
         }
         perSample.set (ID::VCO2FmLfoDepth, 0.8f); // levels stay 0, so the mix is 0
         for (auto* v : { &perSample, &block })
-        {
-            v->settle();
-            v->noteOn (50.0);
-            v->render (6000, true);
-        }
-        ASSERT_TRUE (perSample.generator.rendersPerSample());
-        ASSERT_FALSE (block.generator.rendersPerSample());
-        for (int s = 2; s <= 8; ++s)
+            v->play (50.0, 6000);
+        ASSERT_TRUE (perSample.v().generator.rendersPerSample());
+        ASSERT_FALSE (block.v().generator.rendersPerSample());
+        for (int s : { 2, 3, 5, 6, 7, 8 })
             EXPECT_EQ (perSample.slots[(size_t) s], block.slots[(size_t) s]) << "slot " << s << (sync ? " with sync" : "");
     }
 }
@@ -201,7 +195,7 @@ TEST_F (Generator, PerSampleFormWithZeroMixEqualsBlockForm)
 TEST_F (Generator, SampleHoldMixModulatesVco2SampleBySample)
 {
     // The mix of VCO1's saw at level 1 sweeps VCO2 by up to 19 semitones within each VCO1 cycle.
-    VoiceStagesHarness modulated, plain;
+    GeneratorRig modulated, plain;
     for (auto* v : { &modulated, &plain })
     {
         v->set (ID::VCO2FreqCoarse, 7.3f);
@@ -211,17 +205,11 @@ TEST_F (Generator, SampleHoldMixModulatesVco2SampleBySample)
     }
     modulated.set (ID::VCO2FmLfoDepth, 0.5f);
     for (auto* v : { &modulated, &plain })
-    {
-        v->settle();
-        v->noteOn (40.0);
-        v->render (4800);
-        v->clear();
-        v->render (12000, true);
-    }
+        v->play (40.0);
     // Without FM VCO2 holds its pitch: no energy at VCO1's frequency. With FM, VCO2 is swept
     // once per VCO1 cycle, so its spectrum gains lines spaced by VCO1's frequency.
-    const auto& m = modulated.slots[saw2];
-    const auto& p = plain.slots[saw2];
+    const auto& m = modulated.slots[pulse2];
+    const auto& p = plain.slots[pulse2];
     const double fs2 = 2.0 * modulated.fs;
     const double sidebandModulated = std::abs (tone_phasor (m.data(), m.size(), fs2, noteHz (40)));
     const double sidebandPlain = std::abs (tone_phasor (p.data(), p.size(), fs2, noteHz (40)));
@@ -233,13 +221,9 @@ TEST_F (Generator, VintageDetunesByTheVoicesDrift)
     // Voice 4 at amount 1: VCO1 moves by C1 - B1 * A1 semitones against amount 0.
     auto vco1At = [] (float amount)
     {
-        VoiceStagesHarness v (48000.0f, 4);
-        v.vintage.amount.setValue (amount);
-        v.settle();
-        v.noteOn (60.0);
-        v.render (4800);
-        v.clear();
-        v.render (40000, true);
+        GeneratorRig v (4);
+        v.v().vintage.amount.setValue (amount);
+        v.play (60.0, 40000);
         return measure_frequency (v.slots[saw1], 8192, 2.0 * v.fs, noteHz (60));
     };
     const double b = -0.365428 * 0.008;

@@ -1,6 +1,7 @@
 #include "engine/parameters/ParameterIDs.h"
 #include "tests/engine/dsp/SignalAnalysis.h"
-#include "tests/engine/stages/VoiceStagesHarness.h"
+#include "processor/PluginProcessor.h"
+#include "tests/engine/voice/VoiceRig.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,28 @@ using dsp_test::tone_phasor;
 
 constexpr int subBlock = 32;
 constexpr double pi = 3.14159265358979323846;
+
+// A voice's mixer stage alone on the product's parameter tree, with its own work buffers.
+struct MixerRig
+{
+    MixerRig()
+    {
+        mixer.setSampleRate (fs);
+        mixer.setBuffers (*bank);
+        mixer.clearBuffers();
+    }
+
+    void set (const juce::String& id, float value)
+    {
+        auto* p = processor->getValueTreeState().getParameter (id);
+        p->setValueNotifyingHost (p->convertTo0to1 (value));
+    }
+
+    const float fs = 48000.0f;
+    std::unique_ptr<Morvex3AudioProcessor> processor = std::make_unique<Morvex3AudioProcessor>();
+    std::unique_ptr<WorkBufferBank> bank = std::make_unique<WorkBufferBank>();
+    KV_MixerStage mixer { processor->getValueTreeState(), fs, processor->getTimeUnit(), processor->getMacroManager() };
+};
 
 // Drives a voice's mixer stage alone: a test signal in the noise slot (mixer channel 1
 // at gain 1), the VCA at gain 1 without envelope, the output of slot 14 collected.
@@ -61,7 +84,7 @@ public:
         return to_db (std::abs (tone_phasor (out.data() + settle, out.size() - settle, v.fs, f, settle)) / a);
     }
 
-    VoiceStagesHarness v;
+    MixerRig v;
     float follow = 0.0f; // the sample-and-hold mix seen by audio-rate cutoff tracking
     std::vector<double> out;
 };
@@ -176,7 +199,7 @@ TEST (MixerFilter, FilterTypeChangeCrossfadesWithoutAStep)
 
 TEST (MixerLevels, StepRampsOverFiveMillisecondsWithoutOvershoot)
 {
-    VoiceStagesHarness v;
+    MixerRig v;
     auto& core = v.mixer.getCore();
     auto& bank = *v.bank;
     std::fill (bank[8].begin(), bank[8].end(), 1.0f);
@@ -202,7 +225,7 @@ TEST (MixerLevels, StepRampsOverFiveMillisecondsWithoutOvershoot)
 
 TEST (MixerLevels, AllLevelsZeroGiveExactSilence)
 {
-    VoiceStagesHarness v;
+    MixerRig v;
     auto& core = v.mixer.getCore();
     auto& bank = *v.bank;
     for (int c = 0; c < 4; ++c)
@@ -216,7 +239,7 @@ TEST (MixerLevels, AllLevelsZeroGiveExactSilence)
 
 TEST (MixerLevels, RingModulationMixesTheProductOfBothPulses)
 {
-    VoiceStagesHarness v;
+    MixerRig v;
     auto& core = v.mixer.getCore();
     auto& bank = *v.bank;
     for (int c = 1; c < 4; ++c)
@@ -240,17 +263,17 @@ TEST (MixerFilter, FullResonanceStaysFiniteAndBoundedInEveryModel)
 {
     for (int model = 0; model < 3; ++model)
     {
-        VoiceStagesHarness voice;
+        VoiceRig voice;
         voice.set (ID::VCO1Amp, 1.0f);
         voice.set (ID::VCAGain, 1.0f);
         voice.set (ID::VCFType, (float) model);
         voice.set (ID::VCFFreq, 800.0f);
         voice.set (ID::VCFResonance, 1.0f);
         voice.settle();
-        voice.noteOn (36.0);
+        voice.noteOn (36);
         voice.render (48000);
         double peak = 0.0;
-        for (double x : voice.output)
+        for (double x : voice.left)
         {
             ASSERT_TRUE (std::isfinite (x)) << modelName (model);
             ASSERT_FALSE (dsp_test::is_subnormal ((float) x)) << modelName (model);
