@@ -56,9 +56,12 @@ void SynthVoice::stopNote (float, bool)
 
 void SynthVoice::pitchWheelMoved (int value)
 {
+    // Every voice gets the same wheel value: once the first has set it, the listeners know it.
     const float normalised = (float) value / 16383.0f;
+    const float before = bendAmount->getValue();
     bendAmount->setValue (normalised);
-    bendAmount->sendValueChangedMessageToListeners (normalised);
+    if (bendAmount->getValue() != before)
+        bendAmount->sendValueChangedMessageToListeners (normalised);
 }
 
 void SynthVoice::aftertouchChanged (int value)

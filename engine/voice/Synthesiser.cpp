@@ -65,6 +65,12 @@ void Synthesiser::addXModdedProcessor (XModdedProcessor* stage)
         registeredStages.push_back (stage);
 }
 
+void Synthesiser::setCurrentPlaybackSampleRate (double rate)
+{
+    KV_Synthesiser_Base::setCurrentPlaybackSampleRate (rate);
+    vibratoLfo.set_sample_freq ((float) rate);
+}
+
 void Synthesiser::setVibratoRate (float beats)
 {
     vibratoLfo.set_period ((float) ((double) beats * 60.0 / timeUnit.get_tempo()));

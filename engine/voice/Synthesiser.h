@@ -32,8 +32,8 @@ public:
     void addXModdedProcessor (XModdedProcessor* stage);
     /** The learned controller mappings; null applies none. Audio stopped. */
     void setLearnedControllers (LearnedControllers* mappings) noexcept { learnedControllers = mappings; }
-    /** The vibrato LFO's rate. Audio stopped. */
-    void setVibratoSampleRate (float rate) { vibratoLfo.set_sample_freq (rate); }
+    /** The framework's rate and the vibrato LFO's. Audio stopped. */
+    void setCurrentPlaybackSampleRate (double rate) override;
 
     void handleController (int channel, int controller, int value) override;
     void handlePitchWheel (int channel, int value) override;

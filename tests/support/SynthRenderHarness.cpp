@@ -40,7 +40,6 @@ SynthRenderHarness::SynthRenderHarness (double sampleRate, int blockSize)
     synthesiser->initVoices();
     synthesiser->setLastAllocatedVoice (voices[0]);
     synthesiser->setCurrentPlaybackSampleRate (rate);
-    synthesiser->setVibratoSampleRate ((float) rate);
     for (auto* v : voices)
     {
         v->sampleRate = (float) rate;
@@ -108,7 +107,7 @@ bool SynthRenderHarness::writeWav (const juce::File& file, const juce::AudioBuff
 
     juce::WavAudioFormat wav;
     std::unique_ptr<juce::AudioFormatWriter> writer (
-        wav.createWriterFor (stream.get(), rate, (unsigned int) audio.getNumChannels(), 24, {}, 0));
+        wav.createWriterFor (stream.get(), rate, (unsigned int) audio.getNumChannels(), 32, {}, 0));
     if (writer == nullptr)
         return false;
     stream.release(); // the writer owns the stream now

@@ -35,7 +35,8 @@ public:
     /** One block into out (cleared first), with events at positions within the block; allocates nothing. */
     void renderBlock (juce::AudioBuffer<float>& out, const juce::MidiBuffer& blockMidi);
 
-    /** Writes a buffer as a 24-bit WAV file at the harness rate; false on failure. */
+    /** Writes a buffer as a 32-bit float WAV file at the harness rate (levels above full scale
+        survive for analysis); false on failure. */
     bool writeWav (const juce::File& file, const juce::AudioBuffer<float>& audio) const;
 
     Synthesiser& synth() noexcept { return *synthesiser; }
