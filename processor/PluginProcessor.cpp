@@ -172,8 +172,8 @@ void Morvex3AudioProcessor::prepareToPlay (double sampleRate, int maximumBlockSi
     synth.setLearnedControllers (&midiCCManager);
     synth.initVoices();
     synth.setLastAllocatedVoice (synth.getVoice (0));
+    // Also the vibrato LFO's rate.
     synth.setCurrentPlaybackSampleRate (sampleRate);
-    synth.setVibratoSampleRate (rate);
     for (auto* voice : synth.getVoiceList())
     {
         voice->sampleRate = rate;
