@@ -14,13 +14,14 @@ public:
 
     BlockMidi();
 
-    // Audio thread: starts a block of numSamples with the host's events; the on-screen
-    // keyboard is told of every incoming event so it shows notes played from outside.
-    void begin(const juce::MidiBuffer& incoming, int numSamples, juce::MidiKeyboardState& display) noexcept;
+    // Audio thread: starts a block of numSamples with the host's events.
+    void begin(const juce::MidiBuffer& incoming, int numSamples) noexcept;
 
     // Audio thread: the keyboard's notes waiting since the last block join it. A channel
-    // of 1 to 16 moves them there; 0 (every channel) leaves them as played.
-    void mergeKeyboard(juce::MidiKeyboardState& keyboard, int channel) noexcept;
+    // of 1 to 16 moves them there; 0 (every channel) leaves them as played. A keyboard
+    // that shows incoming notes is told of the host's note messages in the same locked
+    // call of the keyboard, so nothing played on it meanwhile is lost.
+    void mergeKeyboard(juce::MidiKeyboardState& keyboard, int channel, bool showsIncomingNotes) noexcept;
 
     const juce::MidiBuffer& events() const noexcept { return block; }
 
@@ -28,12 +29,13 @@ public:
     const juce::MidiBuffer& chunk(int start, int length) noexcept;
 
 private:
-    // Adds the event unless the block's storage is full.
-    void add(juce::MidiBuffer& target, const juce::MidiMessageMetadata& event, int position) noexcept;
+    // Adds the event unless the target's storage is full.
+    static void add(juce::MidiBuffer& target, const juce::MidiMessageMetadata& event, int position) noexcept;
     int clampToBlock(int position) const noexcept;
 
     juce::MidiBuffer block;
-    juce::MidiBuffer keyboardNotes;
+    juce::MidiBuffer shownNotes;    // the host's note messages handed to a keyboard
+    juce::MidiBuffer keyboardNotes; // the same plus the keyboard's own notes
     juce::MidiBuffer chunkEvents;
     int numSamples = 0;
 };

@@ -207,10 +207,10 @@ void Morvex3AudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
         return;
 
     const int channel = activeMidiChannel.load();
-    blockMidi.begin (midi, numSamples, keyboardState);
-    blockMidi.mergeKeyboard (keyboardState, channel);
+    blockMidi.begin (midi, numSamples);
+    blockMidi.mergeKeyboard (keyboardState, channel, true);
     forwardControlMessages (blockMidi.events());
-    blockMidi.mergeKeyboard (patchManager.auditionKeyboardState, channel);
+    blockMidi.mergeKeyboard (patchManager.auditionKeyboardState, channel, false);
 
     // Longer blocks than the engine's buffers hold are rendered piece by piece.
     const int chunkSize = renderChunkSize.load();

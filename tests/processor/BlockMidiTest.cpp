@@ -39,7 +39,7 @@ TEST_F(BlockMidiTest, ChunksHoldTheirOwnEventsTimedFromTheirStart)
     juce::MidiBuffer incoming;
     for (const int position : { 0, 99, 100, 250, 299 })
         incoming.addEvent(juce::MidiMessage::noteOn(1, 40 + position % 50, 0.5f), position);
-    midi.begin(incoming, 300, display);
+    midi.begin(incoming, 300);
 
     EXPECT_EQ(notesIn(midi.chunk(0, 100)), (std::vector<Event> { { 0, 1, 40 }, { 99, 1, 89 } }));
     EXPECT_EQ(notesIn(midi.chunk(100, 100)), (std::vector<Event> { { 0, 1, 40 } }));
@@ -51,11 +51,11 @@ TEST_F(BlockMidiTest, EventsOutsideTheBlockAreHeldAtItsEdges)
     juce::MidiBuffer incoming;
     incoming.addEvent(juce::MidiMessage::noteOn(1, 60, 0.5f), -20);
     incoming.addEvent(juce::MidiMessage::noteOff(1, 60), 5000);
-    midi.begin(incoming, 64, display);
+    midi.begin(incoming, 64);
     EXPECT_EQ(notesIn(midi.events()), (std::vector<Event> { { 0, 1, 60 }, { 63, 1, 60 } }));
 
     // A block of no samples keeps its events at its start.
-    midi.begin(incoming, 0, display);
+    midi.begin(incoming, 0);
     EXPECT_EQ(notesIn(midi.chunk(0, 0)).size(), 2u);
 }
 
@@ -70,8 +70,8 @@ TEST_F(BlockMidiTest, KeyboardNotesMoveToTheActiveChannel)
     {
         juce::MidiKeyboardState keyboard;
         keyboard.noteOn(1, 64, 0.5f);
-        midi.begin({}, 128, display);
-        midi.mergeKeyboard(keyboard, c.activeChannel);
+        midi.begin({}, 128);
+        midi.mergeKeyboard(keyboard, c.activeChannel, false);
         const auto notes = notesIn(midi.events());
         ASSERT_EQ(notes.size(), 1u);
         EXPECT_EQ(notes[0].channel, c.expectedChannel) << "active channel " << c.activeChannel;
@@ -79,12 +79,22 @@ TEST_F(BlockMidiTest, KeyboardNotesMoveToTheActiveChannel)
     }
 }
 
-TEST_F(BlockMidiTest, IncomingNotesShowOnTheDisplayKeyboard)
+TEST_F(BlockMidiTest, IncomingNotesShowOnTheDisplayKeyboardAndJoinTheBlockOnce)
 {
     juce::MidiBuffer incoming;
     incoming.addEvent(juce::MidiMessage::noteOn(3, 70, 0.5f), 10);
-    midi.begin(incoming, 64, display);
+    incoming.addEvent(juce::MidiMessage::noteOn(1, 64, 0.5f), 0);
+    // The keyboard's own note, identical to a host note at the same position.
+    display.noteOn(1, 64, 0.5f);
+    midi.begin(incoming, 64);
+    midi.mergeKeyboard(display, 0, true);
+
     EXPECT_TRUE(display.isNoteOn(3, 70));
+    EXPECT_EQ(notesIn(midi.events()), (std::vector<Event> { { 0, 1, 64 }, { 0, 1, 64 }, { 10, 3, 70 } }));
+
+    midi.begin(incoming, 64);
+    midi.mergeKeyboard(display, 0, true);
+    EXPECT_EQ(notesIn(midi.events()), (std::vector<Event> { { 0, 1, 64 }, { 10, 3, 70 } }));
 }
 
 TEST_F(BlockMidiTest, AFloodOfEventsFillsTheStorageWithoutGrowingIt)
@@ -95,7 +105,8 @@ TEST_F(BlockMidiTest, AFloodOfEventsFillsTheStorageWithoutGrowingIt)
         incoming.addEvent(juce::MidiMessage::controllerEvent(1, 7, i % 128), i * 512 / flood);
 
     const CountingAllocator::Armed counting;
-    midi.begin(incoming, 512, display);
+    midi.begin(incoming, 512);
+    midi.mergeKeyboard(display, 0, true);
     const auto& first = midi.chunk(0, 256);
     EXPECT_EQ(counting.count(), 0u);
     EXPECT_GT(midi.events().getNumEvents(), 1000);
