@@ -17,6 +17,7 @@ void MorvexVoice::renderBlock (int numSamples)
 {
     jassert (numSamples <= (int) buffers[0].size());
     numSamples = std::min (numSamples, (int) buffers[0].size());
+    servicePatchChange();
     // A short half-cycle distance keeps the rest of the block's sub-blocks as short.
     long cap = std::clamp (subBlockSize.load (std::memory_order_relaxed), 1, MixerStage::maxSubBlock);
     const float* mono = buffers[monoSlot].data();
