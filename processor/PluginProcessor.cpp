@@ -5,7 +5,10 @@
 #include "engine/parameters/ParameterLocking.h"
 #include "engine/parameters/StateNodes.h"
 #include "processor/BusLayouts.h"
+#include "processor/HostState.h"
 #include "processor/Paths.h"
+
+#include <cmath>
 
 namespace
 {
@@ -51,6 +54,11 @@ Morvex3AudioProcessor::Morvex3AudioProcessor()
     settings.addListener (this);
     userSettings.announceAll();
 
+    processorData.addListener (this);
+    // The first block tells every tempo listener the tempo, changed or not.
+    applyTempoSetting();
+    patchManager.addListener (this);
+
     const auto defaultPatch = juce::File (Paths::getPathToPresetsFolder()).getChildFile (defaultPatchFileName);
     if (defaultPatch.existsAsFile())
         patchManager.loadPatch (defaultPatch.getFullPathName());
@@ -59,6 +67,8 @@ Morvex3AudioProcessor::Morvex3AudioProcessor()
 
 Morvex3AudioProcessor::~Morvex3AudioProcessor()
 {
+    processorData.removeListener (this);
+    patchManager.removeListener (this);
     auto& settings = *userSettings.getTree();
     settings.removeListener (this);
     settings.removeListener (&midiCCManager);
@@ -89,10 +99,32 @@ void Morvex3AudioProcessor::writePropertiesToFile()
 void Morvex3AudioProcessor::valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property)
 {
     namespace Nodes = Constants::StateNodes;
-    if (property == Nodes::SubBlockProcessingSize)
+    if (tree == processorData)
+    {
+        if (property == Nodes::GlobalTempo)
+            applyTempoSetting();
+    }
+    else if (property == Nodes::SubBlockProcessingSize)
         effectChain.setSubBlockSetting (tree[property]);
     else if (property == Nodes::DistortionOversamplingFactor)
         distortion.setOversamplingSetting (tree[property]);
+    else if (property == Nodes::ActiveMIDIChannel)
+        activeMidiChannel.store (juce::jlimit (0, 16, (int) tree[property]));
+}
+
+void Morvex3AudioProcessor::valueTreeRedirected (juce::ValueTree& tree)
+{
+    // The effect locks follow through EffectControls.
+    if (tree == processorData)
+        applyTempoSetting();
+}
+
+void Morvex3AudioProcessor::applyTempoSetting()
+{
+    const double tempo = processorData[Constants::StateNodes::GlobalTempo];
+    // 0 means no tempo; a damaged state may hold worse.
+    if (std::isfinite (tempo) && tempo > 0.0)
+        requestTempo ((float) tempo);
 }
 
 bool Morvex3AudioProcessor::isBusesLayoutSupported (const BusesLayout& layout) const
@@ -105,17 +137,88 @@ void Morvex3AudioProcessor::lockParameters (const juce::StringArray& ids, bool s
     ParameterLocking::lockParameters (parameters, ids, shouldLock);
 }
 
-void Morvex3AudioProcessor::prepareToPlay (double sampleRate, int)
+void Morvex3AudioProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
 {
-    setSampleRate ((float)sampleRate);
+    const auto rate = (float) sampleRate;
+    setSampleRate (rate);
+
+    delay.setBuffers (*workBuffers);
+    delay.setSampleRate (rate);
+    reverb.setSampleRate (rate);
+    distortion.setSampleRate (rate);
+    outputAmp.setSampleRate (rate);
+
+    const int bufferLength = (int) std::tuple_size_v<WorkBufferBank::value_type>;
+    renderChunkSize.store (maximumBlockSize > 0 ? juce::jmin (maximumBlockSize, bufferLength) : bufferLength);
+    for (auto& workBuffer : *workBuffers)
+        workBuffer.fill (0.0f);
 }
 
-void Morvex3AudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+void Morvex3AudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
-    juce::ScopedNoDenormals noDenormals;
+    const juce::ScopedNoDenormals noDenormals;
     tempoHandOver.applyPendingTempo();
-    updateParameters (buffer.getNumSamples());
-    buffer.clear();
+    tailClearRequest.runIfRaised();
+
+    const int numSamples = buffer.getNumSamples();
+    updateParameters (numSamples);
+    for (int channel = getTotalNumInputChannels(); channel < buffer.getNumChannels(); ++channel)
+        buffer.clear (channel, 0, numSamples);
+
+    const int channel = activeMidiChannel.load();
+    blockMidi.begin (midi, numSamples, keyboardState);
+    blockMidi.mergeKeyboard (keyboardState, channel);
+    forwardControlMessages (blockMidi.events());
+    blockMidi.mergeKeyboard (patchManager.auditionKeyboardState, channel);
+
+    // Longer blocks than the engine's buffers hold are rendered piece by piece.
+    const int chunkSize = renderChunkSize.load();
+    for (int start = 0; start < numSamples; start += chunkSize)
+    {
+        const int length = juce::jmin (chunkSize, numSamples - start);
+        juce::AudioBuffer<float> piece (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), start, length);
+        blockMidi.chunk (start, length);
+        effectChain.process (piece, length);
+    }
+}
+
+void Morvex3AudioProcessor::forwardControlMessages (const juce::MidiBuffer& events) noexcept
+{
+    const bool learning = midiCCManager.isLearning();
+    for (const auto event : events)
+    {
+        const int status = event.numBytes > 0 ? (event.data[0] & 0xf0) : 0;
+        if (status == 0xb0 && learning && event.numBytes >= 2)
+            midiCCManager.collectLearnedController (event.data[1]);
+        else if (status == 0xc0 && event.numBytes >= 2)
+            patchManager.progChangeReciever.programChangeReceived (event.data[1]);
+    }
+}
+
+void Morvex3AudioProcessor::clearEffectTails() noexcept
+{
+    delay.requestClear();
+    reverb.requestClear();
+}
+
+void Morvex3AudioProcessor::getStateInformation (juce::MemoryBlock& destination)
+{
+    writePropertiesToFile();
+    HostState::write (HostState::capture (patchManager, macroManager, processorData), destination);
+}
+
+void Morvex3AudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    auto state = HostState::read (data, sizeInBytes);
+    if (! state.isValid())
+        return;
+
+    patchManager.restoreState (state);
+    macroManager.restoreMappings (state.getChildWithName (Constants::StateNodes::MacroStateNode));
+
+    // Replacing the tree's content re-applies the tempo and the effect locks.
+    if (const auto stored = HostState::findProcessorData (state); stored.isValid())
+        processorData = stored.createCopy();
 }
 
 juce::AudioProcessorEditor* Morvex3AudioProcessor::createEditor()
