@@ -42,17 +42,6 @@ juce::String firstDifference (const juce::String& expected, const juce::String& 
     return {};
 }
 
-// Patches lose their macros while the processor's macro registry knows no macro parameters.
-bool macroRegistryKnowsTheMacros()
-{
-    ProcessorScratch scratch;
-    Morvex3AudioProcessor processor;
-    return processor.getMacroManager().getMacroIDs().size() == 4;
-}
-
-const char* const macrosNotSaved = "the processor's macro registry is built without the macro parameters, so "
-                                   "patches are saved and loaded without their macros";
-
 class FactoryPatches : public ::testing::Test
 {
 protected:
@@ -62,10 +51,6 @@ protected:
 
 TEST_F (FactoryPatches, CommittedFilesAreExactlyWhatTheWriterWrites)
 {
-    if (! macroRegistryKnowsTheMacros())
-    {
-        GTEST_SKIP() << macrosNotSaved;
-    }
     const auto written = scratch.scratch.file ("written");
     ASSERT_EQ (FactoryPatchWriter().writeAll (written), "");
 
@@ -83,10 +68,6 @@ TEST_F (FactoryPatches, CommittedFilesAreExactlyWhatTheWriterWrites)
 
 TEST_F (FactoryPatches, EveryPatchLoadsAndSetsTheValuesAndMacrosItCarries)
 {
-    if (! macroRegistryKnowsTheMacros())
-    {
-        GTEST_SKIP() << macrosNotSaved;
-    }
     Morvex3AudioProcessor processor;
     auto& patchManager = *processor.getPatchManager();
     auto& tree = processor.getValueTreeState();
