@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
 // A processor under scratch roots, prepared for a rate and block size, with helpers
@@ -17,8 +18,13 @@
 class ProcessorRig
 {
 public:
-    explicit ProcessorRig(double rate = 48000.0, int blockSize = 512) : sampleRate(rate)
+    // setUp runs under the scratch roots before the processor is built (to write patch
+    // files that its library scan finds, say).
+    explicit ProcessorRig(double rate = 48000.0, int blockSize = 512, const std::function<void()>& setUp = {})
+        : sampleRate(rate)
     {
+        if (setUp)
+            setUp();
         prepareProcessor(blockSize);
     }
 
@@ -30,6 +36,7 @@ public:
         const auto file = juce::File(Paths::getPathToPresetsFolder()).getChildFile(name + ".xml");
         auto patch = PatchTree::createPatchTemplate();
         patch.getChildWithName(ids::Metadata).setProperty(ids::Name, name, nullptr);
+        patch.getChildWithName(ids::Metadata).setProperty(ids::Collection, "Init", nullptr);
         for (const auto& [id, value] : values)
             patch.getChildWithName(ids::ParameterData)
                 .appendChild(juce::ValueTree(ids::Param, { { "id", id }, { "value", value } }), nullptr);
