@@ -5,10 +5,14 @@
 #include "patches/PatchIdentifiers.h"
 #include "processor/Paths.h"
 #include "processor/PluginProcessor.h"
+#include "tests/processor/ProcessorRig.h"
 #include "tests/processor/ProcessorScratch.h"
 #include "tools/factory/FactoryPatchWriter.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
 
 namespace
 {
@@ -158,5 +162,43 @@ TEST_F (FactoryPatches, WriterRefusesSoundsThatCannotBeMadeAndWritesNothing)
         const auto folder = scratch.scratch.file (c.what);
         EXPECT_TRUE (writer.write (sound, folder).startsWith ("Broken: "));
         EXPECT_FALSE (folder.getChildFile ("Broken.xml").exists());
+    }
+}
+
+TEST_F (FactoryPatches, EveryPatchSoundsWhenPlayed)
+{
+    GTEST_SKIP() << "waiting for the synthesiser in the processor";
+
+    constexpr int blockSize = 512;
+    ProcessorRig rig (48000.0, blockSize);
+    const int blocksPerSecond = (int) std::ceil (rig.sampleRate / blockSize);
+
+    for (const auto& file : patchFilesIn (committedFolder))
+    {
+        SCOPED_TRACE (file.getFileName());
+        rig->getPatchManager()->loadPatch (file.getFullPathName());
+        rig.playMany (blocksPerSecond / 4, blockSize); // the patch change settles
+
+        // A fifth: a chord in the poly patches, both oscillators in the duo one, the upper note in the mono ones.
+        juce::MidiBuffer notes;
+        notes.addEvent (juce::MidiMessage::noteOn (1, 48, (juce::uint8) 100), 0);
+        notes.addEvent (juce::MidiMessage::noteOn (1, 55, (juce::uint8) 100), 0);
+        const auto held = rig.playMany (2 * blocksPerSecond, blockSize, notes);
+
+        juce::MidiBuffer releases;
+        releases.addEvent (juce::MidiMessage::noteOff (1, 48), 0);
+        releases.addEvent (juce::MidiMessage::noteOff (1, 55), 0);
+        rig.playMany (blocksPerSecond / 4, blockSize, releases);
+
+        // The second second: past every attack, the slow pad's included.
+        const int second = blocksPerSecond * blockSize;
+        const auto level = 0.5 * (ProcessorRig::rms (held, 0, second, second) + ProcessorRig::rms (held, 1, second, second));
+        const auto peak = held.getMagnitude (0, held.getNumSamples());
+        std::printf ("%-24s held level %6.1f dBFS, peak %5.2f\n", file.getFileNameWithoutExtension().toRawUTF8(),
+                     juce::Decibels::gainToDecibels (level, -200.0), peak);
+
+        EXPECT_TRUE (ProcessorRig::allFinite (held));
+        EXPECT_GT (level, juce::Decibels::decibelsToGain (-40.0));
+        EXPECT_LT (peak, 2.0f);
     }
 }
