@@ -27,6 +27,8 @@ public:
     void setPressure (float newPressure) { pressure = newPressure; }
     void setVelocityAmount (float amount) { velocityAmount = amount; }
     void setVelocity (float velocity) { velocityTerm = velocity * 0.5f; }
+    float getPressureAmount() const noexcept { return pressureAmount; }
+    float getVelocityAmount() const noexcept { return velocityAmount; }
 
     // Audio thread: writes the offsets of every published mapping.
     void updateOffsets();

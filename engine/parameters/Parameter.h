@@ -53,6 +53,8 @@ public:
     float getSampleRate() const noexcept { return sampleRate; }
     int getRampLength() const noexcept { return rampLength; }
     bool isQueued() const noexcept { return queued.load(); }
+    /** The last value the host delivered, macro offset included; reading it takes no ramp step. */
+    float getTarget() const noexcept { return target.load(); }
 
     /** Called by the owner's drain for each entry it takes out, before ticking it. */
     void takenFromQueue() noexcept { queued.store (false); }

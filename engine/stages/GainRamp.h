@@ -32,6 +32,9 @@ public:
         return { start, (float) current };
     }
 
+    float getCurrent() const noexcept { return (float) current; }
+    float getTarget() const noexcept { return target; }
+
     void snap() noexcept
     {
         current = target;

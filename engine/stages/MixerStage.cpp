@@ -100,6 +100,13 @@ void MixerStage::clearBuffers() noexcept
     designedCutoffs.fill (-1.0f);
 }
 
+void MixerStage::snapSmoothers() noexcept
+{
+    cutoffBase = cutoffTarget;
+    types.fade().snap_to_target();
+    designedCutoffs.fill (-1.0f);
+}
+
 void MixerStage::setResonance (float r) noexcept
 {
     prototypes4075 = dsp::BiquadPrototype::lowpass_4075 (r);
@@ -351,11 +358,13 @@ void MixerStage::amplify (int n) noexcept
         const float* e = slot (vcaEnvelopeSlot);
         for (int i = 0; i < n; ++i)
             out[i] *= e[i] * ramped (a0, a1, i, n) + ramped (g0, g1, i, n);
+        lastGain = e[n - 1] * a1 + g1;
     }
     else
     {
         for (int i = 0; i < n; ++i)
             out[i] *= ramped (g0, g1, i, n);
+        lastGain = g1;
     }
     if (velocityGainActive)
         for (int i = 0; i < n; ++i)

@@ -30,6 +30,8 @@ public:
     void setBuffers (WorkBufferBank& bank) noexcept;
     // Zeroes every filter state, snaps ramps and smoother to their targets, ends the crossfade.
     void clearBuffers() noexcept;
+    // Snaps the cutoff smoother to its target and ends the crossfade on the selected type.
+    void snapSmoothers() noexcept;
 
     // Mixer: channel 0 noise or ring modulation, 1 VCO1, 2 VCO2, 3 sub-oscillator.
     void setLevel (int channel, float gain) noexcept { levels[(size_t) channel].setTarget (gain); }
@@ -61,6 +63,13 @@ public:
     // The cutoff (Hz) the filters took last, at the block's last control sample.
     float getLastCutoff() const noexcept { return lastCutoff; }
     bool isCrossfading() const noexcept { return types.fade().is_fading(); }
+    // The VCA's gain and envelope depth levels, current value plus target.
+    float getVcaGainLevel() const noexcept { return vcaGain.getCurrent() + vcaGain.getTarget(); }
+    float getVcaDepthLevel() const noexcept { return vcaAmount.getCurrent() + vcaAmount.getTarget(); }
+    // The gain the VCA applied to the last sample it processed, before velocity.
+    float getLastGain() const noexcept { return lastGain; }
+    // The two-pole filter's settings, applied at the next clearBuffers.
+    Tuning& getTuning() noexcept { return tuning; }
 
 private:
     void mix (int m) noexcept;
@@ -128,4 +137,5 @@ private:
     int vcaEnvelopeSlot = arSlot;
     float velocityGain = 1.0f, previousVelocityGain = 1.0f;
     bool velocityGainActive = false;
+    float lastGain = 0.0f;
 };

@@ -147,15 +147,21 @@ TEST_F (ControlStages, LfoRateFollowsTheHostAndTheTempoWhenSynced)
 
 TEST_F (ControlStages, AftertouchRaisesTheLfoRate)
 {
-    set ("LFOFreq", 1.0f);
-    drainAll();
-    stages[4]->setLfoAftertouch (1.0f, 0.5f); // 0.5 x min(20, 20) Hz
-    auto voice = harness (4);
-    stages[4]->requestLfoRestart();
-    voice.run ((long)fs);
-    const auto starts = voice.cycleStartPositions();
-    ASSERT_GE (starts.size(), 2u);
-    EXPECT_NEAR (fs * (double)(starts.size() - 1) / (double)(starts.back() - starts.front()), 11.0, 0.05);
+    // amount x min(0.2 x 100^pressure, 20) Hz on top of "LFOFreq" 1 Hz
+    struct Case { float amount, pressure; double hertz; };
+    for (const auto c : { Case { 0.5f, 1.0f, 11.0 }, Case { 1.0f, 0.5f, 3.0 } })
+    {
+        set ("LFOFreq", 1.0f);
+        drainAll();
+        stages[4]->setLfoAftertouch (c.amount, c.pressure);
+        auto voice = harness (4);
+        stages[4]->requestLfoRestart();
+        voice.run ((long)fs);
+        const auto starts = voice.cycleStartPositions();
+        ASSERT_GE (starts.size(), 2u);
+        EXPECT_NEAR (fs * (double)(starts.size() - 1) / (double)(starts.back() - starts.front()), c.hertz, 0.05)
+            << c.amount << " " << c.pressure;
+    }
 }
 
 TEST_F (ControlStages, MacroOffsetsReachAllSixteenVoicesThroughOneRegistry)

@@ -1,0 +1,161 @@
+#pragma once
+
+#include "engine/dsp/Keyboard.h"
+#include "engine/parameters/RampedQueueableParameter.h"
+#include "engine/parameters/StaticParameter.h"
+#include "engine/parameters/WorkBufferBank.h"
+#include "engine/parameters/XModdedProcessor.h"
+#include "engine/stages/KV_ControlStage.h"
+#include "engine/stages/KV_GeneratorStage.h"
+#include "engine/stages/KV_MixerStage.h"
+#include "engine/stages/KV_SampleHoldStage.h"
+#include "engine/voice/Glide.h"
+#include "engine/voice/MidiMessageMapper.h"
+#include "engine/voice/PitchBend.h"
+#include "engine/voice/VintageMod.h"
+#include "engine/voice/VoicePan.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+
+/** One of the synthesiser's 16 voices: a complete duophonic instrument with its own
+    keyboard, analogue drift, pitch glides and bend, its four stages (control, oscillators,
+    sample and hold, mixer/filter/amplifier), velocity and pressure routing and pan.
+    It renders a block in sub-blocks cut at its LFO's half cycles into the shared
+    work-buffer bank (stereo output in slots 0 and 1) and goes to rest once silent.
+
+    Note calls and rendering run on the audio thread under the synthesiser's lock; the
+    synthesiser and its voice adapter read and write the public state below directly. */
+class MorvexVoice : public XModdedProcessor
+{
+public:
+    MorvexVoice (int voiceIndex, WorkBufferBank& bank, juce::AudioProcessorValueTreeState& tree,
+                 vaxo::TimeUnit& timeUnit, MacroManager& macroManager, juce::SynthesiserVoice*& currentVoice);
+    ~MorvexVoice() override;
+
+    // Patch manager: a voice whose key is up jumps to the new patch and goes to rest.
+    void patchChanged (KVJuce_UniversalPatchManager* manager) override;
+
+    // Set-up, audio stopped. Tempo changes reach the stages through their own tempo listeners.
+    void setSampleRate (float sampleRate) override;
+    void setBuffers (WorkBufferBank& bank) override;
+    /** The glides' threshold level, 10^-exponent (the voice tuning). */
+    void setGlideThresholdExponent (double exponent);
+
+    // Notes; velocity 0 .. 2 (twice the MIDI velocity / 127).
+    void noteOn (int note, float velocity) override;
+    void handleKeyboardEvent (bool retriggerAllowed);
+    void removeNoteFromStack (int note);
+    void setAllNotesOff (float unused = 0.0f);
+    /** Key pressure 0 .. 1: stored as the last pressure, then to the pressure destinations. */
+    void setKeyPressure (float pressure);
+    /** The XMod envelopes of the four stages enter their release. */
+    void releaseStageEnvelopes();
+
+    // Rendering.
+    /** Renders numSamples (at most 8192) into slots 0 and 1, then goes to rest when silent. */
+    void renderBlock (int numSamples);
+    /** Adds the block's stereo output to a host buffer (left + right into channel 0 unless stereo). */
+    void addOutputTo (juce::AudioBuffer<float>& buffer, int startSample, int numSamples) const;
+    void updateParameters (int numSamples) override;
+    void processSubBlock (int64_t offset, int64_t numSamples);
+    void deactivate();
+
+    // Observable state.
+    int getVoiceIndex() const noexcept { return voiceIndex; }
+    float getVoiceSampleRate() const noexcept { return voiceSampleRate; }
+    bool isSelfTriggering() const noexcept { return selfTriggering; }
+    const VoicePan& getPan() const noexcept { return pan; }
+    const PitchBend& getBend() const noexcept { return bend; }
+    int32_t getVco1Pitch() const noexcept { return vco1Pitch; }
+    int32_t getVco2Pitch() const noexcept { return vco2Pitch; }
+    float getOctaveShiftPitch() const noexcept { return octaveShiftPitch.load(); }
+
+    // Public state, read and written by the synthesiser and the voice adapter.
+    juce::SynthesiserVoice* ownerVoice = nullptr;   // the adapter that owns this voice
+    juce::SynthesiserVoice*& currentVoice;          // the synthesiser's last-allocated voice
+    bool retriggerMark = false;                     // handed over as a reused or stolen voice
+    bool isActive = false;
+    Keyboard keyboard;
+    bool isLegatoMode = false;
+    bool isPolyMode = true;
+    bool followHighestNote = false;                 // every mode but Duo
+    bool legatoNote = false;                        // the next note continues the previous one
+    bool freshStart = true;
+    int currentNote = -1;
+    float lastPressure = 0.0f;
+    std::atomic<int> subBlockSize { 64 };
+    std::atomic<bool> killRampsRequest { true };
+    std::atomic<bool> deactivateRequest { false };
+
+    VintageMod vintage;
+    KV_GeneratorStage generator;
+    KV_MixerStage mixer;
+    KV_ControlStage control;
+    KV_SampleHoldStage sampleHold;
+    Glide glide1;
+    Glide glide2;
+    MidiMessageMapper aftertouchMapper { *this };
+    MidiMessageMapper velocityMapper { *this };
+
+private:
+    void bindVoiceParameters();
+    void registerPressureDestinations();
+    void registerVelocityDestinations();
+    void checkSelfTrigger();
+    void applyBend (float padPosition);
+    void retargetGlides();
+    void setPortamento (float seconds);
+    void setVco2Portamento (float seconds);
+    void applyPendingGlideTimes();
+    void updatePitch (int n);
+    void snapSmoothers();
+    void renderSilence (int n);
+    void restartStageModulators();
+    bool isSilent();
+    /** The four stages in the order note events reach them: control, generator, sample and hold, mixer. */
+    std::array<XModdedProcessor*, 4> stages() noexcept { return { &control, &generator, &sampleHold, &mixer }; }
+
+    WorkBufferBank& buffers;
+    const int voiceIndex;
+    bool wasAudible = false;
+    float voiceSampleRate = 48000.0f;
+
+    StaticParameter portamentoState;
+    RampedQueueableParameter portamento;
+    RampedQueueableParameter vco2Portamento;
+    StaticParameter octaveShift;
+    StaticParameter ppcBendAmount;
+    StaticParameter bendRange;
+    // Glide times set by the portamento setters on any thread, applied by the audio thread.
+    std::atomic<float> glide1TimeRequest { -1.0f };
+    std::atomic<float> glide2TimeRequest { -1.0f };
+    std::atomic<float> octaveShiftPitch { 0.0f };
+    std::atomic<bool> pitchDirty { true };
+    PitchBend bend;
+    float bendPressureAmount = 0.0f;
+    StaticParameter panMode;
+    RampedQueueableParameter panSpread;
+    VoicePan pan;
+    uint64_t randomState = 1;
+    float noteVelocity = 0.0f;
+    float envelopeVelocityAmount = 0.0f; // "VCFEnvModVelocity"
+    float lfoPressureAmount = 0.0f;      // "LFOATAmount"
+    float lfoPressure = 0.0f;
+    bool shTriggerRequest = true;
+    float shOutput = 0.0f;
+    float shLastSample = 0.0f;
+    int vco2DuoOffset = 0;
+    int32_t vco1Pitch = 0;
+    int32_t vco2Pitch = 0;
+    bool selfTriggering = false;
+    size_t stageFollowerCount = 0;
+    XModParameter* vcaGainFollower = nullptr;
+    std::atomic<float>* adsrAutoRepeatValue = nullptr;
+    std::atomic<float>* arTriggerSourceValue = nullptr;
+    std::atomic<float>* vcaModSourceValue = nullptr;
+    std::atomic<float>* holdValue = nullptr;
+};

@@ -1,0 +1,32 @@
+#pragma once
+
+/** The stereo position of one voice: a linear pan law with unity gain at the centre
+    (-1 left, +1 right) and a glide of one full unit of pan per 10 ms between notes. */
+class VoicePan
+{
+public:
+    void setSampleRate (float rate) noexcept;
+
+    /** A note's position (key tracking or random) times the spread, clamped; a fresh note
+        starts there at once, a continuing one glides. */
+    void startNote (float position, float spread, bool fresh) noexcept;
+    /** Ends a glide at its target. */
+    void snap() noexcept;
+    /** Pans n mono samples into left and right, gliding towards the position x spread. */
+    void render (const float* mono, float* left, float* right, int n, float spread) noexcept;
+
+    float getPosition() const noexcept { return position; }
+    float getTarget() const noexcept { return target; }
+    double getCurrent() const noexcept { return current; }
+    double getRate() const noexcept { return rate; }
+
+private:
+    float clampedTarget (float spread) const noexcept;
+
+    float position = 0.0f;
+    float glideTime = 0.01f;
+    float sampleRate = 44100.0f;
+    float target = 0.0f;
+    double current = 0.0;
+    double rate = 0.0;
+};
