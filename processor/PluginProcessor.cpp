@@ -29,6 +29,7 @@ Morvex3AudioProcessor::Morvex3AudioProcessor()
                     propertiesStore.getPatchFolders (Paths::getDefaultPatchFolders()),
                     Paths::getMetadataLibraryFile())
     , xmodClipboard (parameters)
+    , synth (parameters, initialSampleRate, timeUnit, macroManager)
     , workBuffers (std::make_unique<WorkBufferBank>())
     , delay (parameters, initialSampleRate, timeUnit, macroManager)
     , reverb (parameters, initialSampleRate, timeUnit, macroManager)
@@ -48,8 +49,10 @@ Morvex3AudioProcessor::Morvex3AudioProcessor()
 
     patchManager.macroManager = &macroManager;
     delay.setBuffers (*workBuffers);
+    addVoices();
 
     auto& settings = *userSettings.getTree();
+    settings.addListener (&synth);
     settings.addListener (&midiCCManager);
     settings.addListener (this);
     userSettings.announceAll();
@@ -72,7 +75,16 @@ Morvex3AudioProcessor::~Morvex3AudioProcessor()
     auto& settings = *userSettings.getTree();
     settings.removeListener (this);
     settings.removeListener (&midiCCManager);
+    settings.removeListener (&synth);
     writePropertiesToFile();
+}
+
+void Morvex3AudioProcessor::addVoices()
+{
+    for (int i = 0; i < KV_Synthesiser_Base::maxVoices; ++i)
+        synth.addVoice (new SynthVoice (i, *workBuffers, parameters, timeUnit, macroManager,
+                                        synth.lastAllocatedVoiceHolder()));
+    synth.addSound (new SynthSound());
 }
 
 juce::ValueTree Morvex3AudioProcessor::makeProcessorData()
@@ -105,11 +117,21 @@ void Morvex3AudioProcessor::valueTreePropertyChanged (juce::ValueTree& tree, con
             applyTempoSetting();
     }
     else if (property == Nodes::SubBlockProcessingSize)
-        effectChain.setSubBlockSetting (tree[property]);
+        setSubBlockSize (tree[property]);
     else if (property == Nodes::DistortionOversamplingFactor)
         distortion.setOversamplingSetting (tree[property]);
     else if (property == Nodes::ActiveMIDIChannel)
         activeMidiChannel.store (juce::jlimit (0, 16, (int) tree[property]));
+}
+
+void Morvex3AudioProcessor::setSubBlockSize (int setting)
+{
+    // The voices render in sub-blocks of the same length as the effects.
+    effectChain.setSubBlockSetting (setting);
+    const int size = effectChain.getSubBlockSize();
+    for (int i = 0; i < synth.getNumVoices(); ++i)
+        if (auto* voice = dynamic_cast<SynthVoice*> (synth.getVoice (i)))
+            voice->voice.subBlockSize.store (size);
 }
 
 void Morvex3AudioProcessor::valueTreeRedirected (juce::ValueTree& tree)
@@ -142,6 +164,22 @@ void Morvex3AudioProcessor::prepareToPlay (double sampleRate, int maximumBlockSi
     const auto rate = (float) sampleRate;
     setSampleRate (rate);
 
+    for (int i = 0; i < synth.getNumVoices(); ++i)
+        if (auto* voice = dynamic_cast<SynthVoice*> (synth.getVoice (i)))
+            voice->setTuning (tuning);
+    for (auto* stage : std::initializer_list<XModdedProcessor*> { &delay, &reverb, &distortion, &outputAmp })
+        synth.addXModdedProcessor (stage);
+    synth.setLearnedControllers (&midiCCManager);
+    synth.initVoices();
+    synth.setLastAllocatedVoice (synth.getVoice (0));
+    synth.setCurrentPlaybackSampleRate (sampleRate);
+    synth.setVibratoSampleRate (rate);
+    for (auto* voice : synth.getVoiceList())
+    {
+        voice->sampleRate = rate;
+        voice->voice.setSampleRate (rate);
+    }
+
     delay.setBuffers (*workBuffers);
     delay.setSampleRate (rate);
     reverb.setSampleRate (rate);
@@ -152,6 +190,7 @@ void Morvex3AudioProcessor::prepareToPlay (double sampleRate, int maximumBlockSi
     renderChunkSize.store (maximumBlockSize > 0 ? juce::jmin (maximumBlockSize, bufferLength) : bufferLength);
     for (auto& workBuffer : *workBuffers)
         workBuffer.fill (0.0f);
+    prepared.store (true);
 }
 
 void Morvex3AudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
@@ -164,6 +203,8 @@ void Morvex3AudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
     updateParameters (numSamples);
     for (int channel = getTotalNumInputChannels(); channel < buffer.getNumChannels(); ++channel)
         buffer.clear (channel, 0, numSamples);
+    if (! prepared.load())
+        return;
 
     const int channel = activeMidiChannel.load();
     blockMidi.begin (midi, numSamples, keyboardState);
@@ -177,7 +218,7 @@ void Morvex3AudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
     {
         const int length = juce::jmin (chunkSize, numSamples - start);
         juce::AudioBuffer<float> piece (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), start, length);
-        blockMidi.chunk (start, length);
+        synth.renderNextBlock (piece, blockMidi.chunk (start, length), 0, length);
         effectChain.process (piece, length);
     }
 }
@@ -197,6 +238,9 @@ void Morvex3AudioProcessor::forwardControlMessages (const juce::MidiBuffer& even
 
 void Morvex3AudioProcessor::clearEffectTails() noexcept
 {
+    for (const auto* voice : synth.getVoiceList())
+        if (voice->isKeyDown())
+            return;
     delay.requestClear();
     reverb.requestClear();
 }

@@ -12,6 +12,8 @@
 #include "engine/stages/KV_DistortionStage.h"
 #include "engine/stages/KV_OutputAmpStage.h"
 #include "engine/stages/KV_ReverbStage.h"
+#include "engine/voice/SynthSound.h"
+#include "engine/voice/Synthesiser.h"
 #include "patches/Morvex_PatchManager.h"
 #include "processor/BlockMidi.h"
 #include "processor/EffectControls.h"
@@ -30,7 +32,7 @@
 // ("parameter_data", with the undo manager that mapping edits also use), the one tempo
 // service, the user settings and learned controllers read from the properties file, the
 // "processor_data" tree, the macro registry, the patch manager, the XMod clipboard, the
-// shared work buffers and the global effects. It reads the properties file at construction
+// synthesiser with its 16 voices, the shared work buffers and the global effects. It reads the properties file at construction
 // and rewrites it only when destroyed, asked to, or saving the host state.
 class Morvex3AudioProcessor : public juce::AudioProcessor,
                               public AudioProcessorBase,
@@ -61,6 +63,7 @@ public:
     MidiCCManager& getMidiCCManager() { return midiCCManager; }
     juce::MidiKeyboardState& getKeyboardState() { return keyboardState; }
     juce::ValueTree& getProcessorData() { return processorData; }
+    Synthesiser& getSynthesiser() { return synth; }
     XModClipboard& getXModClipboard() { return xmodClipboard; }
 
     // Message thread: replaces the properties file with the present user settings, patch
@@ -121,6 +124,8 @@ private:
     void forwardControlMessages (const juce::MidiBuffer& events) noexcept;
     // Audio thread: drops the delay and reverb tails unless a key is held.
     void clearEffectTails() noexcept;
+    void addVoices();
+    void setSubBlockSize (int setting);
 
     PropertiesFileStore propertiesStore;
     UserSettings userSettings;
@@ -129,8 +134,10 @@ private:
     juce::ValueTree processorData;
     Morvex_PatchManager patchManager;
     XModClipboard xmodClipboard;
+    Synthesiser synth;
     // One heap block, far too large for a member.
     const std::unique_ptr<WorkBufferBank> workBuffers;
+    const Tuning tuning;
     KV_DelayStage delay;
     KV_ReverbStage reverb;
     KV_DistortionStage distortion;
@@ -141,6 +148,8 @@ private:
     BlockMidi blockMidi;
     std::atomic<int> renderChunkSize { (int) std::tuple_size_v<WorkBufferBank::value_type> };
     std::atomic<int> activeMidiChannel { 0 };
+    // The voices are set up for a rate only by prepareToPlay; blocks before it are silent.
+    std::atomic<bool> prepared { false };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Morvex3AudioProcessor)
 };
