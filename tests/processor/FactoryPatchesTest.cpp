@@ -165,19 +165,18 @@ TEST_F (FactoryPatches, WriterRefusesSoundsThatCannotBeMadeAndWritesNothing)
     }
 }
 
-TEST_F (FactoryPatches, EveryPatchSoundsWhenPlayed)
+TEST_F (FactoryPatches, EveryPatchSoundsWhenPlayedAndKeepsHeadroom)
 {
-    GTEST_SKIP() << "waiting for the synthesiser in the processor";
-
     constexpr int blockSize = 512;
-    ProcessorRig rig (48000.0, blockSize);
-    const int blocksPerSecond = (int) std::ceil (rig.sampleRate / blockSize);
 
     for (const auto& file : patchFilesIn (committedFolder))
     {
         SCOPED_TRACE (file.getFileName());
+        // A processor of its own per patch: what is measured is the patch, not the one before it.
+        ProcessorRig rig (48000.0, blockSize);
+        const int blocksPerSecond = (int) std::ceil (rig.sampleRate / blockSize);
         rig->getPatchManager()->loadPatch (file.getFullPathName());
-        rig.playMany (blocksPerSecond / 4, blockSize); // the patch change settles
+        rig.playMany (blocksPerSecond / 4, blockSize);
 
         // A fifth: a chord in the poly patches, both oscillators in the duo one, the upper note in the mono ones.
         juce::MidiBuffer notes;
@@ -185,20 +184,16 @@ TEST_F (FactoryPatches, EveryPatchSoundsWhenPlayed)
         notes.addEvent (juce::MidiMessage::noteOn (1, 55, (juce::uint8) 100), 0);
         const auto held = rig.playMany (2 * blocksPerSecond, blockSize, notes);
 
-        juce::MidiBuffer releases;
-        releases.addEvent (juce::MidiMessage::noteOff (1, 48), 0);
-        releases.addEvent (juce::MidiMessage::noteOff (1, 55), 0);
-        rig.playMany (blocksPerSecond / 4, blockSize, releases);
-
         // The second second: past every attack, the slow pad's included.
         const int second = blocksPerSecond * blockSize;
         const auto level = 0.5 * (ProcessorRig::rms (held, 0, second, second) + ProcessorRig::rms (held, 1, second, second));
-        const auto peak = held.getMagnitude (0, held.getNumSamples());
+        const auto peak = juce::jmax (held.getMagnitude (0, 0, held.getNumSamples()),
+                                      held.getMagnitude (1, 0, held.getNumSamples()));
         std::printf ("%-24s held level %6.1f dBFS, peak %5.2f\n", file.getFileNameWithoutExtension().toRawUTF8(),
                      juce::Decibels::gainToDecibels (level, -200.0), peak);
 
         EXPECT_TRUE (ProcessorRig::allFinite (held));
         EXPECT_GT (level, juce::Decibels::decibelsToGain (-40.0));
-        EXPECT_LT (peak, 2.0f);
+        EXPECT_LT (peak, 1.0f) << "a two-note chord leaves no headroom";
     }
 }

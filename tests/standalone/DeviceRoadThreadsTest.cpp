@@ -69,8 +69,6 @@ public:
 
 TEST_F (DeviceRoadThreads, NotesSentToThePlayerSoundThroughTheNullDevice)
 {
-    GTEST_SKIP() << "waiting for the processor's audio road";
-
     auto* device = host->deviceManager.getCurrentAudioDevice();
     ASSERT_NE (device, nullptr);
     ASSERT_EQ (device->getName(), NullAudioDeviceType::deviceName);
