@@ -53,7 +53,7 @@ FactoryPatchWriter::FactoryPatchWriter()
 
 FactoryPatchWriter::~FactoryPatchWriter()
 {
-    // The processor writes its properties file into the scratch folder as it goes.
+    // The processor writes its properties file when it goes: under the scratch roots, so before them.
     processor.reset();
     roots.reset();
     scratch.deleteRecursively();
