@@ -183,6 +183,8 @@ void MorvexVoice::deactivate()
     keyboard.clear();
     isActive = false;
     currentNote = -1;
+    // The next note starts its filters from silence, whatever cutoffs it meets.
+    mixer.getCore().clearFilterStates();
     for (XModdedProcessor* s : stages())
         for (auto* p : s->getXModParameters())
         {

@@ -1,0 +1,92 @@
+#include "tests/engine/voice/VoiceRig.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+// The first note after a patch change that moved the high-pass while the voice rested must
+// start at its steady level, whatever the filter model.
+namespace
+{
+namespace ID = ParameterIDs;
+
+double peakOf (const std::vector<float>& x, size_t from, size_t to)
+{
+    double peak = 0.0;
+    for (size_t i = from; i < std::min (to, x.size()); ++i)
+        peak = std::max (peak, (double) std::abs (x[i]));
+    return peak;
+}
+
+// A voice that played a note with one high-pass cutoff, rested, and met another.
+struct NextNoteScene
+{
+    void playAndRest (int model, float hpfBefore, float vcfBefore)
+    {
+        rig.plainSaw();
+        rig.set (ID::Portamento, 0.0f);
+        rig.set (ID::VCFType, (float) model);
+        rig.set (ID::VCFFreq, vcfBefore);
+        rig.set (ID::VCFResonance, 0.6f);
+        rig.set (ID::ARAttack, 0.001f);
+        rig.set (ID::ARRelease, 0.05f);
+        rig.set (ID::HPFCutoff, hpfBefore);
+        rig.settle();
+        rig.noteOn (45);
+        rig.render (9600);
+        rig.noteOff (45);
+        for (int i = 0; i < 100 && rig.voice().isActive; ++i)
+            rig.render (512);
+        ASSERT_FALSE (rig.voice().isActive) << "the released voice never rested";
+    }
+
+    // New cutoffs while the voice rests, from a patch or turned by hand (their ramps run at rest).
+    void changeAtRest (float hpfAfter, float vcfAfter, bool byPatch)
+    {
+        rig.set (ID::HPFCutoff, hpfAfter);
+        rig.set (ID::VCFFreq, vcfAfter);
+        if (byPatch)
+            rig.voice().patchChanged (nullptr);
+        rig.render (4800);
+        rig.clear();
+    }
+
+    // Peak of the first 20 ms of the next note over the peak of its steady state.
+    double nextNoteRatio (int note)
+    {
+        rig.noteOn (note);
+        rig.render ((long) (0.6 * rig.fs));
+        const auto first = (size_t) (0.02 * rig.fs);
+        const double onset = peakOf (rig.left, 0, first);
+        const double steady = peakOf (rig.left, (size_t) (0.4 * rig.fs), rig.left.size());
+        EXPECT_GT (steady, 0.05);
+        return onset / steady;
+    }
+
+    VoiceRig rig;
+};
+} // namespace
+
+TEST (VoiceNextNote, CutoffsMovedAtRestStartAtTheSteadyLevel)
+{
+    const char* names[] { "4075", "4035", "4023" };
+    struct Case { float hpfBefore, hpfAfter, vcfBefore, vcfAfter; bool byPatch; };
+    const Case cases[] { { 80, 16, 3000, 3000, true },  { 16, 80, 3000, 3000, true },   { 400, 16, 3000, 3000, true },
+                         { 16, 400, 3000, 3000, true }, { 40, 16, 3000, 3000, true },   { 200, 30, 3000, 3000, true },
+                         { 80, 80, 3000, 3000, true },  { 80, 16, 300, 8000, true },    { 16, 16, 8000, 300, true },
+                         { 80, 16, 3000, 3000, false }, { 400, 16, 3000, 3000, false } };
+    for (int model = 0; model < 3; ++model)
+        for (const auto c : cases)
+            for (const int note : { 45, 57 })
+            {
+                NextNoteScene scene;
+                scene.playAndRest (model, c.hpfBefore, c.vcfBefore);
+                scene.changeAtRest (c.hpfAfter, c.vcfAfter, c.byPatch);
+                const double ratio = scene.nextNoteRatio (note);
+                const char* how = c.byPatch ? "patch" : "by hand";
+                std::printf ("%s HPF %g -> %g Hz, VCF %g -> %g Hz (%s), note %d: first 20 ms peak %.3f x steady\n",
+                             names[model], c.hpfBefore, c.hpfAfter, c.vcfBefore, c.vcfAfter, how, note, ratio);
+                EXPECT_LT (ratio, 1.5) << names[model] << " HPF " << c.hpfBefore << " -> " << c.hpfAfter << " VCF "
+                                       << c.vcfBefore << " -> " << c.vcfAfter << " " << how << " note " << note;
+            }
+}
