@@ -127,7 +127,11 @@ void MorvexVoice::processSubBlock (int64_t, int64_t numSamples)
     if (audible && isActive)
     {
         if (! wasAudible)
+        {
             restartStageModulators();
+            // The filters did not run while the voice was silent: what they hold is gone.
+            mixer.getCore().clearFilterStates();
+        }
         auto& sh = sampleHold.getCore();
         generator.render (n, sh);
         sampleHold.sampleAndLag (n, shTriggerRequest);

@@ -21,9 +21,11 @@ double peakOf (const std::vector<float>& x, size_t from, size_t to)
 // A voice that played a note with one high-pass cutoff, rested, and met another.
 struct NextNoteScene
 {
-    void playAndRest (int model, float hpfBefore, float vcfBefore)
+    // Plays and releases a note; with no VCA gain the voice then falls silent and rests.
+    void playAndRelease (int model, float hpfBefore, float vcfBefore, float vcaGain = 0.0f)
     {
         rig.plainSaw();
+        rig.set (ID::VCAGain, vcaGain);
         rig.set (ID::Portamento, 0.0f);
         rig.set (ID::VCFType, (float) model);
         rig.set (ID::VCFFreq, vcfBefore);
@@ -35,9 +37,7 @@ struct NextNoteScene
         rig.noteOn (45);
         rig.render (9600);
         rig.noteOff (45);
-        for (int i = 0; i < 100 && rig.voice().isActive; ++i)
-            rig.render (512);
-        ASSERT_FALSE (rig.voice().isActive) << "the released voice never rested";
+        rig.render (9600);
     }
 
     // New cutoffs while the voice rests, from a patch or turned by hand (their ramps run at rest).
@@ -80,7 +80,8 @@ TEST (VoiceNextNote, CutoffsMovedAtRestStartAtTheSteadyLevel)
             for (const int note : { 45, 57 })
             {
                 NextNoteScene scene;
-                scene.playAndRest (model, c.hpfBefore, c.vcfBefore);
+                scene.playAndRelease (model, c.hpfBefore, c.vcfBefore);
+                ASSERT_FALSE (scene.rig.voice().isActive) << "the released voice never rested";
                 scene.changeAtRest (c.hpfAfter, c.vcfAfter, c.byPatch);
                 const double ratio = scene.nextNoteRatio (note);
                 const char* how = c.byPatch ? "patch" : "by hand";
@@ -89,4 +90,41 @@ TEST (VoiceNextNote, CutoffsMovedAtRestStartAtTheSteadyLevel)
                 EXPECT_LT (ratio, 1.5) << names[model] << " HPF " << c.hpfBefore << " -> " << c.hpfAfter << " VCF "
                                        << c.vcfBefore << " -> " << c.vcfAfter << " " << how << " note " << note;
             }
+}
+
+TEST (VoiceNextNote, VoicesThatDidNotRunTheirFiltersStartAtTheSteadyLevel)
+{
+    for (int model = 0; model < 3; ++model)
+    {
+        {
+            // A glide keeps the released, silent voice active.
+            NextNoteScene scene;
+            auto& rig = scene.rig;
+            scene.playAndRelease (model, 400.0f, 3000.0f);
+            rig.set (ID::Portamento, 4.0f);
+            rig.noteOn (45);
+            rig.render (4800);
+            rig.noteOn (69); // the same voice glides up
+            rig.render (4800);
+            rig.noteOff (69);
+            rig.render (9600);
+            ASSERT_TRUE (rig.voice().isActive);
+            scene.changeAtRest (16.0f, 3000.0f, false);
+            rig.set (ID::Portamento, 0.0f);
+            const double ratio = scene.nextNoteRatio (45);
+            std::printf ("model %d, HPF 400 -> 16 Hz on a silent active voice: first 20 ms peak %.3f x steady\n", model, ratio);
+            EXPECT_LT (ratio, 1.5) << "silent active voice, model " << model;
+        }
+        {
+            // A drone with VCA gain sounds on after its release until a patch puts it to rest.
+            NextNoteScene scene;
+            scene.playAndRelease (model, 400.0f, 3000.0f, 0.5f);
+            ASSERT_TRUE (scene.rig.voice().isActive);
+            scene.changeAtRest (16.0f, 3000.0f, true);
+            ASSERT_FALSE (scene.rig.voice().isActive);
+            const double ratio = scene.nextNoteRatio (45);
+            std::printf ("model %d, HPF 400 -> 16 Hz on a drone put to rest: first 20 ms peak %.3f x steady\n", model, ratio);
+            EXPECT_LT (ratio, 1.5) << "drone put to rest, model " << model;
+        }
+    }
 }
