@@ -54,7 +54,7 @@ int32_t GeneratorStage::limited (int64_t pitch, int32_t max_pitch) noexcept
 void GeneratorStage::compute_and_update_vco_1_final_pitch() noexcept
 {
     const int64_t note = _lfo_mode ? 0 : _vco1_note;
-    const int32_t p1 = limited (note + _vco1_tune + _vco1_fm, _max_pitch);
+    const int32_t p1 = limited (note + _vco1_tune + _vco1_fm + _vibrato_pitch, _max_pitch);
     _osc1.set_pitch (p1);
     _osc2.set_master_pitch (p1);
 }
@@ -66,7 +66,7 @@ void GeneratorStage::compute_and_update_vco_2_final_pitch() noexcept
 
 void GeneratorStage::compute_and_update_vco_3_final_pitch() noexcept
 {
-    _osc3.set_pitch (limited ((int64_t) _vco1_note + _sub_tune, _max_pitch));
+    _osc3.set_pitch (limited ((int64_t) _vco1_note + _sub_tune + _vibrato_pitch, _max_pitch));
 }
 
 void GeneratorStage::request_pulse_width (int vco) noexcept

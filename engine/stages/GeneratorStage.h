@@ -34,7 +34,7 @@ public:
     void compute_and_update_vco_1_final_pitch() noexcept;
     void compute_and_update_vco_2_final_pitch() noexcept;
     void compute_and_update_vco_3_final_pitch() noexcept;
-    void update_vco_2_pitch_sum() noexcept { _vco2_pitch_sum = _vco2_note + _vco2_tune + _vco2_env_fm; }
+    void update_vco_2_pitch_sum() noexcept { _vco2_pitch_sum = _vco2_note + _vco2_tune + _vco2_env_fm + _vibrato_pitch; }
 
     // Requests the width 0.5 - base - PWM term, limited to 0.01 .. 0.499, for VCO vco (0 or 1).
     void request_pulse_width (int vco) noexcept;
@@ -65,6 +65,7 @@ public:
     int32_t _vco2_pitch_sum = 0;
     int32_t _vco2_lfo_fm = 0;
     int32_t _sub_tune = 0;
+    int32_t _vibrato_pitch = 0; // the synthesiser's pressure-pad vibrato, on all three oscillators
     std::array<float, 2> _pw_base { 0.5f, 0.5f };
     std::array<float, 2> _pwm_term { 0.0f, 0.0f };
     std::array<Osc::PulseWidth, 2> _pw_request { Osc::PulseWidth { 0x7FBE7700u, 33 }, Osc::PulseWidth { 0x7FBE7700u, 33 } };

@@ -37,6 +37,8 @@ public:
 
     // Voice side, audio thread.
     void setKeyboardPitches (int32_t vco1, int32_t vco2) noexcept;
+    // The synthesiser's vibrato offset (16.16 octaves), retuning the three oscillators at once.
+    void setVibratoPitch (int32_t offset) noexcept;
     void requestResync() noexcept { core._resync_pending = true; }
     void setVco2AftertouchPitchAmount (float amount) noexcept;
     void setVco2AftertouchPressure (float pressure) noexcept;

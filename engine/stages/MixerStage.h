@@ -72,6 +72,8 @@ public:
     float getVcaDepthLevel() const noexcept { return vcaAmount.getCurrent() + vcaAmount.getTarget(); }
     // The gain the VCA applied to the last sample it processed, before velocity.
     float getLastGain() const noexcept { return lastGain; }
+    // The two-pole filter's settings, applied at the next clearBuffers.
+    Tuning& getTuning() noexcept { return tuning; }
 
 private:
     void mix (int m) noexcept;

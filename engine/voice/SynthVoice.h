@@ -1,0 +1,54 @@
+#pragma once
+
+#include "engine/stages/Filter.h"
+#include "engine/voice/KeyboardMode.h"
+#include "engine/voice/MorvexVoice.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+/** Presents one MorvexVoice to the framework synthesiser: starts and releases its notes,
+    reports whether it sounds, turns the pitch wheel into the "PPCBendAmount" parameter,
+    hands key pressure to the voice, takes the voice tuning and renders the voice into the
+    host buffer. Everything but setTuning runs on the audio thread under the synthesiser's
+    lock. */
+class SynthVoice : public juce::SynthesiserVoice
+{
+public:
+    SynthVoice (int voiceIndex, WorkBufferBank& bank, juce::AudioProcessorValueTreeState& tree,
+                vaxo::TimeUnit& timeUnit, MacroManager& macroManager, juce::SynthesiserVoice*& lastAllocatedVoice);
+
+    bool canPlaySound (juce::SynthesiserSound* sound) override { return sound != nullptr; }
+    /** Velocity 0 .. 2; the pitch-wheel position is not used. */
+    void startNote (int note, float velocity, juce::SynthesiserSound*, int) override;
+    /** Releases releasedNote; both arguments are ignored. */
+    void stopNote (float velocity, bool allowTailOff) override;
+    bool isVoiceActive() const override { return voice.isActive; }
+    void pitchWheelMoved (int value) override;
+    void controllerMoved (int, int) override {}
+    void aftertouchChanged (int value) override;
+    void channelPressureChanged (int value) override;
+    void renderNextBlock (juce::AudioBuffer<float>& buffer, int startSample, int numSamples) override;
+    using juce::SynthesiserVoice::renderNextBlock;
+
+    /** Glide threshold and the mixer's two-pole filter settings. Audio stopped. */
+    void setTuning (const Tuning& tuning);
+
+    /** Forgets the framework's note, channel and sound, so a following start does not stop
+        the voice first (Duo) and the voice counts as free. */
+    void forgetNote() { clearCurrentNote(); }
+    /** Puts the voice to rest at once and clears its envelopes, filters and work buffers. */
+    void silence();
+    /** True when the voice's own keyboard stack holds the note. */
+    bool keyboardHolds (int note) const noexcept;
+
+    MorvexVoice voice;
+    float sampleRate = 48000.0f;
+    int releasedNote = 0;
+    KeyboardMode keyboardMode = KeyboardMode::poly;
+
+private:
+    WorkBufferBank& buffers;
+    juce::RangedAudioParameter* bendAmount = nullptr;
+
+    JUCE_DECLARE_NON_COPYABLE (SynthVoice)
+};
