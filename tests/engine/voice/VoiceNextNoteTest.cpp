@@ -1,3 +1,4 @@
+#include "tests/engine/voice/SynthTestRig.h"
 #include "tests/engine/voice/VoiceRig.h"
 
 #include <gtest/gtest.h>
@@ -126,5 +127,41 @@ TEST (VoiceNextNote, VoicesThatDidNotRunTheirFiltersStartAtTheSteadyLevel)
             std::printf ("model %d, HPF 400 -> 16 Hz on a drone put to rest: first 20 ms peak %.3f x steady\n", model, ratio);
             EXPECT_LT (ratio, 1.5) << "drone put to rest, model " << model;
         }
+    }
+}
+
+// The same through the synthesiser: a Poly chord, released to rest, a patch that moves the
+// high-pass, and the chord again.
+using VoiceNextChord = SynthTestRig;
+
+TEST_F (VoiceNextChord, ChordAfterAPatchThatMovedTheHighPassStartsAtTheSteadyLevel)
+{
+    struct Case { int model; float before, after; };
+    for (const auto c : { Case { 0, 80, 16 }, Case { 1, 80, 16 }, Case { 2, 80, 16 }, Case { 1, 16, 80 }, Case { 1, 400, 16 } })
+    {
+        prepare (3);
+        h.set (ID::VCFType, (float) c.model);
+        h.set (ID::VCFFreq, 3000.0f);
+        h.set (ID::VCFResonance, 0.6f);
+        h.set (ID::ARRelease, 0.05f);
+        h.set (ID::HPFCutoff, c.before);
+        h.render (4800);
+        play ({ on (45), on (52), on (57) }, 9600);
+        play ({ off (45), off (52), off (57) }, 9600);
+        ASSERT_EQ (activeVoices(), 0);
+
+        h.set (ID::HPFCutoff, c.after);
+        for (int i = 0; i < SynthRenderHarness::voiceCount; ++i)
+            h.voice (i).voice.patchChanged (nullptr);
+        h.render (512);
+
+        const auto audio = play ({ on (45), on (52), on (57) }, (int) (0.6 * fs));
+        const double onset = audio.getMagnitude (0, (int) (0.02 * fs));
+        const double steady = audio.getMagnitude (0, (int) (0.4 * fs), (int) (0.2 * fs));
+        std::printf ("chord, model %d, HPF %g -> %g Hz: first 20 ms peak %.3f x steady (%.3f)\n", c.model, c.before,
+                     c.after, onset / steady, steady);
+        ASSERT_GT (steady, 0.05);
+        EXPECT_LT (onset / steady, 1.5) << "model " << c.model << " HPF " << c.before << " -> " << c.after;
+        play ({ off (45), off (52), off (57) }, 9600);
     }
 }
