@@ -75,14 +75,8 @@ void MixerStage::clearBuffers() noexcept
         for (int s : { 2, 4, 6, 8, mixSlot, outputSlot })
             std::fill (slot (s), slot (s) + (*bank)[(size_t) s].size(), 0.0f);
     clearFilterStates();
-    for (auto& level : levels)
-        level.snap();
-    vcaGain.snap();
-    vcaAmount.snap();
-    cutoffBase = cutoffTarget;
+    snapSmoothers();
     previousVelocityGain = velocityGain;
-    types.fade().snap_to_target();
-    designedCutoffs.fill (-1.0f);
 }
 
 void MixerStage::clearFilterStates() noexcept
