@@ -2,9 +2,11 @@
 
 set(MORVEX_WARNINGS -Wall -Wextra -Wno-unused-parameter)
 
-# morvex_add_library(name DIRECTORIES dir... LINKS target...)
+# morvex_add_library(name DIRECTORIES dir... LINKS target... [PROGRAM program ENTRY file])
+# With PROGRAM, the ENTRY file (a path below the project) is left out of the library and becomes
+# the program's only source, so tests can drive everything but the entry point.
 function(morvex_add_library name)
-    cmake_parse_arguments(ARG "" "" "DIRECTORIES;LINKS" ${ARGN})
+    cmake_parse_arguments(ARG "" "PROGRAM;ENTRY" "DIRECTORIES;LINKS" ${ARGN})
     set(sources "")
     foreach(dir IN LISTS ARG_DIRECTORIES)
         file(GLOB_RECURSE found CONFIGURE_DEPENDS
@@ -12,10 +14,18 @@ function(morvex_add_library name)
             "${PROJECT_SOURCE_DIR}/${dir}/*.h")
         list(APPEND sources ${found})
     endforeach()
+    if(ARG_PROGRAM)
+        list(REMOVE_ITEM sources "${PROJECT_SOURCE_DIR}/${ARG_ENTRY}")
+    endif()
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
     target_link_libraries(${name} PUBLIC ${ARG_LINKS})
     target_compile_options(${name} PRIVATE ${MORVEX_WARNINGS})
+    if(ARG_PROGRAM)
+        add_executable(${ARG_PROGRAM} "${PROJECT_SOURCE_DIR}/${ARG_ENTRY}")
+        target_link_libraries(${ARG_PROGRAM} PRIVATE ${name})
+        target_compile_options(${ARG_PROGRAM} PRIVATE ${MORVEX_WARNINGS})
+    endif()
 endfunction()
 
 # morvex_add_test(name DIRECTORIES dir... LINKS target... [RESOURCE_LOCK lock])

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/parameters/SnapshotPublisher.h"
+#include "engine/voice/LearnedControllers.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -15,7 +16,8 @@
 // the audio thread applies controllers through an immutable list of the mappings,
 // published anew whenever the tree changes, so edits, undo and redo never meet an
 // audio-thread read.
-class MidiCCManager : private juce::Timer,
+class MidiCCManager : public LearnedControllers,
+                      private juce::Timer,
                       public juce::ValueTree::Listener
 {
 public:
@@ -34,14 +36,14 @@ public:
     int getCCNumberForParam(const juce::String& parameterID) const;
 
     // Audio thread.
-    bool isLearning() const noexcept { return learning.load(std::memory_order_acquire); }
+    bool isLearning() const noexcept override { return learning.load(std::memory_order_acquire); }
     // Queues a controller number for learning; dropped when not learning or the queue is full.
     void collectLearnedController(int controllerNumber) noexcept;
     // Sends a controller value to every parameter mapped to that controller: a switch
     // turns on above 63, the mod wheel on "PPCLfoDepth" is scaled by the mod wheel
     // sensitivity, others take value / 127. Nothing while learning. A parameter listener
     // that runs here must not edit the mapping tree: the edit would wait for this read.
-    void applyController(int controllerNumber, int value) noexcept;
+    void applyController(int controllerNumber, int value) noexcept override;
     float getModWheelScale() const noexcept { return modWheelScale.load(std::memory_order_relaxed); }
 
     // The editor writes "learn" directly.

@@ -5,7 +5,10 @@
 #include "engine/parameters/ParameterLocking.h"
 #include "engine/parameters/StateNodes.h"
 #include "processor/BusLayouts.h"
+#include "processor/HostState.h"
 #include "processor/Paths.h"
+
+#include <cmath>
 
 namespace
 {
@@ -26,6 +29,7 @@ Morvex3AudioProcessor::Morvex3AudioProcessor()
                     propertiesStore.getPatchFolders (Paths::getDefaultPatchFolders()),
                     Paths::getMetadataLibraryFile())
     , xmodClipboard (parameters)
+    , synth (parameters, initialSampleRate, timeUnit, macroManager)
     , workBuffers (std::make_unique<WorkBufferBank>())
     , delay (parameters, initialSampleRate, timeUnit, macroManager)
     , reverb (parameters, initialSampleRate, timeUnit, macroManager)
@@ -45,11 +49,18 @@ Morvex3AudioProcessor::Morvex3AudioProcessor()
 
     patchManager.macroManager = &macroManager;
     delay.setBuffers (*workBuffers);
+    addVoices();
 
     auto& settings = *userSettings.getTree();
+    settings.addListener (&synth);
     settings.addListener (&midiCCManager);
     settings.addListener (this);
     userSettings.announceAll();
+
+    processorData.addListener (this);
+    // The first block tells every tempo listener the tempo, changed or not.
+    applyTempoSetting();
+    patchManager.addListener (this);
 
     const auto defaultPatch = juce::File (Paths::getPathToPresetsFolder()).getChildFile (defaultPatchFileName);
     if (defaultPatch.existsAsFile())
@@ -59,10 +70,21 @@ Morvex3AudioProcessor::Morvex3AudioProcessor()
 
 Morvex3AudioProcessor::~Morvex3AudioProcessor()
 {
+    processorData.removeListener (this);
+    patchManager.removeListener (this);
     auto& settings = *userSettings.getTree();
     settings.removeListener (this);
     settings.removeListener (&midiCCManager);
+    settings.removeListener (&synth);
     writePropertiesToFile();
+}
+
+void Morvex3AudioProcessor::addVoices()
+{
+    for (int i = 0; i < KV_Synthesiser_Base::maxVoices; ++i)
+        synth.addVoice (new SynthVoice (i, *workBuffers, parameters, timeUnit, macroManager,
+                                        synth.lastAllocatedVoiceHolder()));
+    synth.addSound (new SynthSound());
 }
 
 juce::ValueTree Morvex3AudioProcessor::makeProcessorData()
@@ -89,10 +111,42 @@ void Morvex3AudioProcessor::writePropertiesToFile()
 void Morvex3AudioProcessor::valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property)
 {
     namespace Nodes = Constants::StateNodes;
-    if (property == Nodes::SubBlockProcessingSize)
-        effectChain.setSubBlockSetting (tree[property]);
+    if (tree == processorData)
+    {
+        if (property == Nodes::GlobalTempo)
+            applyTempoSetting();
+    }
+    else if (property == Nodes::SubBlockProcessingSize)
+        setSubBlockSize (tree[property]);
     else if (property == Nodes::DistortionOversamplingFactor)
         distortion.setOversamplingSetting (tree[property]);
+    else if (property == Nodes::ActiveMIDIChannel)
+        activeMidiChannel.store (juce::jlimit (0, 16, (int) tree[property]));
+}
+
+void Morvex3AudioProcessor::setSubBlockSize (int setting)
+{
+    // The voices render in sub-blocks of the same length as the effects.
+    effectChain.setSubBlockSetting (setting);
+    const int size = effectChain.getSubBlockSize();
+    for (int i = 0; i < synth.getNumVoices(); ++i)
+        if (auto* voice = dynamic_cast<SynthVoice*> (synth.getVoice (i)))
+            voice->voice.subBlockSize.store (size);
+}
+
+void Morvex3AudioProcessor::valueTreeRedirected (juce::ValueTree& tree)
+{
+    // The effect locks follow through EffectControls.
+    if (tree == processorData)
+        applyTempoSetting();
+}
+
+void Morvex3AudioProcessor::applyTempoSetting()
+{
+    const double tempo = processorData[Constants::StateNodes::GlobalTempo];
+    // 0 means no tempo; a damaged state may hold worse.
+    if (std::isfinite (tempo) && tempo > 0.0)
+        requestTempo ((float) tempo);
 }
 
 bool Morvex3AudioProcessor::isBusesLayoutSupported (const BusesLayout& layout) const
@@ -105,17 +159,110 @@ void Morvex3AudioProcessor::lockParameters (const juce::StringArray& ids, bool s
     ParameterLocking::lockParameters (parameters, ids, shouldLock);
 }
 
-void Morvex3AudioProcessor::prepareToPlay (double sampleRate, int)
+void Morvex3AudioProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
 {
-    setSampleRate ((float)sampleRate);
+    const auto rate = (float) sampleRate;
+    setSampleRate (rate);
+
+    for (int i = 0; i < synth.getNumVoices(); ++i)
+        if (auto* voice = dynamic_cast<SynthVoice*> (synth.getVoice (i)))
+            voice->setTuning (tuning);
+    for (auto* stage : std::initializer_list<XModdedProcessor*> { &delay, &reverb, &distortion, &outputAmp })
+        synth.addXModdedProcessor (stage);
+    synth.setLearnedControllers (&midiCCManager);
+    synth.initVoices();
+    synth.setLastAllocatedVoice (synth.getVoice (0));
+    // Also the vibrato LFO's rate.
+    synth.setCurrentPlaybackSampleRate (sampleRate);
+    for (auto* voice : synth.getVoiceList())
+    {
+        voice->sampleRate = rate;
+        voice->voice.setSampleRate (rate);
+    }
+
+    delay.setBuffers (*workBuffers);
+    delay.setSampleRate (rate);
+    reverb.setSampleRate (rate);
+    distortion.setSampleRate (rate);
+    outputAmp.setSampleRate (rate);
+
+    const int bufferLength = (int) std::tuple_size_v<WorkBufferBank::value_type>;
+    renderChunkSize.store (maximumBlockSize > 0 ? juce::jmin (maximumBlockSize, bufferLength) : bufferLength);
+    for (auto& workBuffer : *workBuffers)
+        workBuffer.fill (0.0f);
+    prepared.store (true);
 }
 
-void Morvex3AudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+void Morvex3AudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
-    juce::ScopedNoDenormals noDenormals;
+    const juce::ScopedNoDenormals noDenormals;
     tempoHandOver.applyPendingTempo();
-    updateParameters (buffer.getNumSamples());
-    buffer.clear();
+    tailClearRequest.runIfRaised();
+
+    const int numSamples = buffer.getNumSamples();
+    updateParameters (numSamples);
+    for (int channel = getTotalNumInputChannels(); channel < buffer.getNumChannels(); ++channel)
+        buffer.clear (channel, 0, numSamples);
+    if (! prepared.load())
+        return;
+
+    const int channel = activeMidiChannel.load();
+    blockMidi.begin (midi, numSamples);
+    blockMidi.mergeKeyboard (keyboardState, channel, true);
+    forwardControlMessages (blockMidi.events());
+    blockMidi.mergeKeyboard (patchManager.auditionKeyboardState, channel, false);
+
+    // Longer blocks than the engine's buffers hold are rendered piece by piece.
+    const int chunkSize = renderChunkSize.load();
+    for (int start = 0; start < numSamples; start += chunkSize)
+    {
+        const int length = juce::jmin (chunkSize, numSamples - start);
+        juce::AudioBuffer<float> piece (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), start, length);
+        synth.renderNextBlock (piece, blockMidi.chunk (start, length), 0, length);
+        effectChain.process (piece, length);
+    }
+}
+
+void Morvex3AudioProcessor::forwardControlMessages (const juce::MidiBuffer& events) noexcept
+{
+    const bool learning = midiCCManager.isLearning();
+    for (const auto event : events)
+    {
+        const int status = event.numBytes > 0 ? (event.data[0] & 0xf0) : 0;
+        if (status == 0xb0 && learning && event.numBytes >= 2)
+            midiCCManager.collectLearnedController (event.data[1]);
+        else if (status == 0xc0 && event.numBytes >= 2)
+            patchManager.progChangeReciever.programChangeReceived (event.data[1]);
+    }
+}
+
+void Morvex3AudioProcessor::clearEffectTails() noexcept
+{
+    for (const auto* voice : synth.getVoiceList())
+        if (voice->isKeyDown())
+            return;
+    delay.requestClear();
+    reverb.requestClear();
+}
+
+void Morvex3AudioProcessor::getStateInformation (juce::MemoryBlock& destination)
+{
+    writePropertiesToFile();
+    HostState::write (HostState::capture (patchManager, macroManager, processorData), destination);
+}
+
+void Morvex3AudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    auto state = HostState::read (data, sizeInBytes);
+    if (! state.isValid())
+        return;
+
+    patchManager.restoreState (state);
+    macroManager.restoreMappings (state.getChildWithName (Constants::StateNodes::MacroStateNode));
+
+    // Replacing the tree's content re-applies the tempo and the effect locks.
+    if (const auto stored = HostState::findProcessorData (state); stored.isValid())
+        processorData = stored.createCopy();
 }
 
 juce::AudioProcessorEditor* Morvex3AudioProcessor::createEditor()

@@ -27,7 +27,7 @@ public:
     // Drive, volume and mix into the filter.
     void applyTo (dsp::IFilter2PoleType1& filter) const noexcept;
 
-    double unused = 2.0; // not read by the mixer stage
+    double glideThresholdExponent = 2.0; // read by the voice's glides, not by the filter
     double volumeDb = -1.85;
     double driveDb = -5.5;
     double lowPassMix = 1.0, bandPassMix = 0.0, highPassMix = 0.0;

@@ -74,6 +74,13 @@ void MixerStage::clearBuffers() noexcept
     if (bank != nullptr)
         for (int s : { 2, 4, 6, 8, mixSlot, outputSlot })
             std::fill (slot (s), slot (s) + (*bank)[(size_t) s].size(), 0.0f);
+    clearFilterStates();
+    snapSmoothers();
+    previousVelocityGain = velocityGain;
+}
+
+void MixerStage::clearFilterStates() noexcept
+{
     for (auto& b : biquads4075)
         b.clear_buffers();
     limiterLevel = 0.0f;
@@ -90,14 +97,6 @@ void MixerStage::clearBuffers() noexcept
     downTwoPole4.clear_buffers();
     downTwoPole2.clear_buffers();
     highPassFilter.clear_buffers();
-    for (auto& level : levels)
-        level.snap();
-    vcaGain.snap();
-    vcaAmount.snap();
-    cutoffBase = cutoffTarget;
-    previousVelocityGain = velocityGain;
-    types.fade().snap_to_target();
-    designedCutoffs.fill (-1.0f);
 }
 
 void MixerStage::snapSmoothers() noexcept

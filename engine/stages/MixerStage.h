@@ -30,6 +30,9 @@ public:
     void setBuffers (WorkBufferBank& bank) noexcept;
     // Zeroes every filter state, snaps ramps and smoother to their targets, ends the crossfade.
     void clearBuffers() noexcept;
+    // Zeroes the filter, resampler and high-pass histories: filters that did not run hold
+    // a snapshot of a signal that is gone, which new coefficients would turn into a burst.
+    void clearFilterStates() noexcept;
     // Snaps the cutoff smoother and the mixer and VCA levels to their targets and ends the
     // crossfade on the selected type, so a voice starts from values set while it rested.
     void snapSmoothers() noexcept;

@@ -233,6 +233,14 @@ void MorvexVoice::checkSelfTrigger()
 
 void MorvexVoice::patchChanged (KVJuce_UniversalPatchManager*)
 {
+    // The key-down mark belongs to the audio thread, so the next block looks at it.
+    patchChangeRequest.store (true);
+}
+
+void MorvexVoice::servicePatchChange()
+{
+    if (! patchChangeRequest.exchange (false))
+        return;
     if (ownerVoice != nullptr && ownerVoice->isKeyDown())
         return; // a sounding voice glides to the new values
     deactivateRequest.store (true);

@@ -69,6 +69,8 @@ public:
     void processSubBlock (int64_t offset, int64_t numSamples);
     /** To rest: keys cleared, the stages' XMod modulators stopped. */
     void deactivate();
+    /** Audio thread: a patch change puts the voice to rest unless its key is down. */
+    void servicePatchChange();
 
     // Observable state.
     int getVoiceIndex() const noexcept { return voiceIndex; }
@@ -95,6 +97,7 @@ public:
     std::atomic<int> subBlockSize { 64 };
     std::atomic<bool> killRampsRequest { true };
     std::atomic<bool> deactivateRequest { false };
+    std::atomic<bool> patchChangeRequest { false }; // served at the start of the next block
 
     VintageMod vintage;
     KV_GeneratorStage generator;

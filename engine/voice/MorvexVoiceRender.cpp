@@ -17,6 +17,7 @@ void MorvexVoice::renderBlock (int numSamples)
 {
     jassert (numSamples <= (int) buffers[0].size());
     numSamples = std::min (numSamples, (int) buffers[0].size());
+    servicePatchChange();
     // A short half-cycle distance keeps the rest of the block's sub-blocks as short.
     long cap = std::clamp (subBlockSize.load (std::memory_order_relaxed), 1, MixerStage::maxSubBlock);
     const float* mono = buffers[monoSlot].data();
@@ -127,7 +128,11 @@ void MorvexVoice::processSubBlock (int64_t, int64_t numSamples)
     if (audible && isActive)
     {
         if (! wasAudible)
+        {
             restartStageModulators();
+            // The filters did not run while the voice was silent: what they hold is gone.
+            mixer.getCore().clearFilterStates();
+        }
         auto& sh = sampleHold.getCore();
         generator.render (n, sh);
         sampleHold.sampleAndLag (n, shTriggerRequest);
@@ -183,6 +188,8 @@ void MorvexVoice::deactivate()
     keyboard.clear();
     isActive = false;
     currentNote = -1;
+    // The next note starts its filters from silence, whatever cutoffs it meets.
+    mixer.getCore().clearFilterStates();
     for (XModdedProcessor* s : stages())
         for (auto* p : s->getXModParameters())
         {

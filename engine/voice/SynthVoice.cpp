@@ -90,7 +90,7 @@ void SynthVoice::renderNextBlock (juce::AudioBuffer<float>& buffer, int startSam
 
 void SynthVoice::setTuning (const Tuning& tuning)
 {
-    voice.setGlideThresholdExponent (tuning.unused);
+    voice.setGlideThresholdExponent (tuning.glideThresholdExponent);
 
     auto& own = voice.mixer.getCore().getTuning();
     if (&tuning != &own)

@@ -1,3 +1,5 @@
+#include "processor/Paths.h"
+#include "processor/PluginProcessor.h"
 #include "tests/standalone/X11Client.h"
 #include "tests/support/UniqueTempFolder.h"
 
@@ -109,6 +111,20 @@ protected:
 
     std::unique_ptr<juce::XmlElement> readSettings() const { return juce::parseXML (settingsFile()); }
 
+    static juce::XmlElement* findSetting (juce::XmlElement& settings, const juce::String& key)
+    {
+        return settings.getChildByAttribute ("name", key);
+    }
+
+    /** Runs a processor of the test's own, its files in the scratch folder, never the user's. */
+    template <typename WithProcessor>
+    void withProcessor (WithProcessor&& use)
+    {
+        const Paths::ScopedRoots roots ({ scratch.getChildFile ("state/user"), scratch.getChildFile ("state/machine") });
+        Morvex3AudioProcessor processor;
+        use (processor);
+    }
+
     /** Starts the application, waits for its window, optionally checks it, then closes it. */
     template <typename WhileRunning>
     void runOnce (WhileRunning&& whileRunning)
@@ -168,5 +184,43 @@ TEST_F (StandaloneApp, SecondStartClampsTheSavedPositionIntoTheDisplay)
         EXPECT_GE (y, 0);
         EXPECT_LT (x, width);
         EXPECT_LT (y, height);
+    });
+}
+
+TEST_F (StandaloneApp, SecondStartRestoresTheProcessorStateSavedAtTheFirstQuit)
+{
+    runOnce ([] (unsigned long) {});
+    auto settings = readSettings();
+    ASSERT_NE (settings, nullptr);
+    auto* filterState = findSetting (*settings, "filterState");
+    ASSERT_NE (filterState, nullptr);
+
+    // The first run's state, as if the resonance had been turned before that quit.
+    constexpr float resonance = 0.73f;
+    withProcessor ([&] (Morvex3AudioProcessor& processor)
+    {
+        juce::MemoryBlock state;
+        ASSERT_TRUE (state.fromBase64Encoding (filterState->getStringAttribute ("val")));
+        processor.setStateInformation (state.getData(), (int) state.getSize());
+        processor.getValueTreeState().getParameter ("VCFResonance")->setValueNotifyingHost (resonance);
+        state.reset();
+        processor.getStateInformation (state);
+        filterState->setAttribute ("val", state.toBase64Encoding());
+    });
+    ASSERT_TRUE (settings->writeTo (settingsFile()));
+
+    // The second run restores it at start and saves it again when it quits.
+    runOnce ([] (unsigned long) {});
+    settings = readSettings();
+    ASSERT_NE (settings, nullptr);
+    filterState = findSetting (*settings, "filterState");
+    ASSERT_NE (filterState, nullptr);
+    withProcessor ([&] (Morvex3AudioProcessor& processor)
+    {
+        juce::MemoryBlock state;
+        ASSERT_TRUE (state.fromBase64Encoding (filterState->getStringAttribute ("val")));
+        ASSERT_GT (state.getSize(), 0u);
+        processor.setStateInformation (state.getData(), (int) state.getSize());
+        EXPECT_NEAR (processor.getValueTreeState().getParameter ("VCFResonance")->getValue(), resonance, 1.0e-6f);
     });
 }

@@ -28,7 +28,7 @@ protected:
         {
             auto& stage =
                 *(stages[(size_t)i] = std::make_unique<KV_ControlStage> (
-                      processor.getValueTreeState(), i, fs, processor.getTimeUnit(), processor.getMacroManager()));
+                      processor.getValueTreeState(), i, fs, processor.getTimeUnit(), registry));
             stage.settingsChanged = [this] { ++settingsCalls; };
             stage.setSampleRate (fs);
         }
@@ -70,11 +70,13 @@ protected:
 
     float sustainOffset (int voice)
     {
-        return dynamic_cast<RampedParameter*> (processor.getMacroManager().getParameters ("ADSRSustain")[(size_t)voice])
+        return dynamic_cast<RampedParameter*> (registry.getParameters ("ADSRSustain")[(size_t)voice])
             ->getMacroOffset();
     }
 
     Morvex3AudioProcessor processor;
+    // These stages' own registry: the processor's voices have theirs.
+    MacroManager registry;
     std::array<std::unique_ptr<KV_ControlStage>, 16> stages;
     int settingsCalls = 0;
 };
@@ -166,7 +168,7 @@ TEST_F (ControlStages, AftertouchRaisesTheLfoRate)
 
 TEST_F (ControlStages, MacroOffsetsReachAllSixteenVoicesThroughOneRegistry)
 {
-    ASSERT_EQ (processor.getMacroManager().getParameters ("ADSRSustain").size(), 16u);
+    ASSERT_EQ (registry.getParameters ("ADSRSustain").size(), 16u);
     set ("ADSRSustain", 0.0f);
     map ("macro1", "ADSRSustain", 0.5f);
     set ("macro1", 1.0f);

@@ -34,7 +34,7 @@ public:
         {
             owners.push_back (std::make_unique<OwnerVoice>());
             voices.push_back (std::make_unique<MorvexVoice> (i, *bank, tree(), processor->getTimeUnit(),
-                                                             processor->getMacroManager(), lastAllocated));
+                                                             registry, lastAllocated));
             voices.back()->ownerVoice = owners.back().get();
             voices.back()->setSampleRate (fs);
             voices.back()->subBlockSize.store (subBlock);
@@ -148,6 +148,8 @@ public:
 
     const float fs;
     std::unique_ptr<Morvex3AudioProcessor> processor = std::make_unique<Morvex3AudioProcessor>();
+    // These voices' own registry: the processor's 16 voices have theirs.
+    MacroManager registry;
     std::unique_ptr<WorkBufferBank> bank = std::make_unique<WorkBufferBank>();
     juce::SynthesiserVoice* lastAllocated = nullptr;
     std::vector<std::unique_ptr<OwnerVoice>> owners;

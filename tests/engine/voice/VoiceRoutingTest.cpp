@@ -207,7 +207,7 @@ TEST_F (VoiceRouting, VelocityAndPressureDriveTheMacrosOfThisVoice)
     rig.set (ID::Macro1AftertouchAmount, 0.5f);
     rig.settle();
 
-    const auto followers = rig.processor->getMacroManager().getParameters (ID::Portamento);
+    const auto followers = rig.registry.getParameters (ID::Portamento);
     ASSERT_EQ (followers.size(), 1u);
     const auto offset = [&] { return dynamic_cast<RampedParameter*> (followers[0])->getMacroOffset(); };
 
