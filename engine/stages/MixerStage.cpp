@@ -211,6 +211,10 @@ void MixerStage::mix (int m) noexcept
     }
     if (! written)
         dsp::BasicMixing::fill (out, m, 0.0f);
+
+    // A tiny offset keeps the filter recursions out of the denormal range while every source is silent.
+    out[0] += 5e-20f;
+    out[m / 2] -= 1e-20f;
 }
 
 void MixerStage::computeCutoffs (int n) noexcept

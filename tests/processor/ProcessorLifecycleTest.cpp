@@ -93,8 +93,12 @@ TEST_F(ProcessorLifecycle, WithoutTheDefaultPatchEveryParameterKeepsItsDefault)
 {
     Morvex3AudioProcessor processor;
     for (auto* parameter : processor.getParameters())
+    {
         if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*>(parameter))
+        {
             EXPECT_FLOAT_EQ(ranged->getValue(), ranged->getDefaultValue()) << ranged->getParameterID();
+        }
+    }
     EXPECT_FALSE(processor.getUndoManager().canUndo());
 }
 

@@ -223,7 +223,7 @@ TEST (MixerLevels, StepRampsOverFiveMillisecondsWithoutOvershoot)
     EXPECT_TRUE (std::is_sorted (mixed.begin(), mixed.end()));
 }
 
-TEST (MixerLevels, AllLevelsZeroGiveExactSilence)
+TEST (MixerLevels, AllLevelsZeroLetNoSourceThroughButTheAntiDenormalOffset)
 {
     MixerRig v;
     auto& core = v.mixer.getCore();
@@ -234,7 +234,10 @@ TEST (MixerLevels, AllLevelsZeroGiveExactSilence)
     for (int s = 2; s <= 8; ++s)
         std::fill (bank[(size_t) s].begin(), bank[(size_t) s].end(), 0.3f);
     core.process (subBlock);
-    EXPECT_TRUE (std::all_of (bank[10].begin(), bank[10].begin() + 2 * subBlock, [] (float x) { return x == 0.0f; }));
+    const auto* mixed = bank[10].data();
+    EXPECT_TRUE (std::all_of (mixed, mixed + 2 * subBlock, [] (float x) { return std::abs (x) <= 5e-20f; }));
+    EXPECT_GT (mixed[0], 0.0f);
+    EXPECT_LT (mixed[subBlock], 0.0f);
 }
 
 TEST (MixerLevels, RingModulationMixesTheProductOfBothPulses)

@@ -114,7 +114,9 @@ TEST (VoiceRealtime, PlayingAndRenderingNeitherAllocatesNorLocks)
         EXPECT_EQ (counts.locks, 0) << c.name;
 #endif
         if (c.worst)
+        {
             EXPECT_TRUE (v.generator.rendersPerSample());
+        }
     }
 }
 

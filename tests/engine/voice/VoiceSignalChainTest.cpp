@@ -93,8 +93,12 @@ TEST (VoiceSignalChain, InaudibleVoiceRendersTinyValuesWhileItsControlsRun)
     EXPECT_EQ (mono[0], 5e-20f);
     EXPECT_EQ (mono[16], -1e-20f);
     for (size_t i = 1; i < 32; ++i)
+    {
         if (i != 16)
+        {
             EXPECT_EQ (mono[i], 0.0f) << i;
+        }
+    }
     EXPECT_TRUE (rig.voice().control.getCore().isArActive());
     EXPECT_GT ((*rig.bank)[12][31], 0.1f) << "the AR attack runs";
     EXPECT_NE (rig.voice().control.getCore().getLfoPhase(), phaseBefore);
