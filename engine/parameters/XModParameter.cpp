@@ -122,6 +122,9 @@ void XModParameter::noteOn (int, float velocity)
 {
     lfo.noteOn();
     envelope.noteOn (velocity);
+    // With neither modulator audible the note cannot move the final value: no update to queue.
+    if (! lfo.isActive() && ! envelope.isActive())
+        return;
     updateNeeded.store (true);
     queueRealtimeUpdate();
 }
