@@ -81,7 +81,10 @@ void MatrixReverb8x8::resetState() noexcept
 void MatrixReverb8x8::reset() noexcept
 {
     for (auto& line : lines)
+    {
         std::fill(line.buffer.begin(), line.buffer.end(), 0.0f);
+        line.written = 0;
+    }
     resetState();
 }
 
@@ -128,6 +131,8 @@ void MatrixReverb8x8::processBlock(const float* in, float size, float feedbackGa
         feedbackState = lineOutputs;
         out[i] = outputGain * lineOutputs[0];
     }
+    for (auto& line : lines)
+        line.written = std::min(line.size, line.written + count);
 }
 
 MatrixReverb::MatrixReverb()
@@ -149,6 +154,7 @@ void MatrixReverb::setSampleRate(float rate)
         ring.maximumDelay = (int) rate;
         ring.buffer.assign((size_t) ring.size, 0.0f);
         ring.writePosition = 0;
+        ring.written = 0;
     }
     lfoPhaseIncrement = 1.0f / rate;
     clearing = false;
@@ -183,6 +189,7 @@ void MatrixReverb::process(const float* const* in, float* const* wet, int numCha
             if (++ring.writePosition >= ring.size)
                 ring.writePosition = 0;
         }
+        ring.written = std::min(ring.size, ring.written + n);
     }
 
     const float inverse = 1.0f - settings.decay;
@@ -210,8 +217,27 @@ void MatrixReverb::process(const float* const* in, float* const* wet, int numCha
                                           settings.damping, offsets[(size_t) c], wet[c], n);
 }
 
+void MatrixReverb::takeWrittenRegions() noexcept
+{
+    size_t r = 0;
+    for (auto& network : networks)
+        for (auto& line : network.getLines())
+        {
+            regions[r++].length = (size_t) line.written;
+            line.written = 0;
+        }
+    for (auto& ring : predelays)
+    {
+        regions[r++].length = (size_t) ring.written;
+        ring.written = 0;
+    }
+}
+
 void MatrixReverb::startClear() noexcept
 {
+    // Nothing is written while a clear runs: a clear begun again keeps the regions it has.
+    if (!clearing)
+        takeWrittenRegions();
     for (auto& network : networks)
         network.resetState();
     for (auto& ring : predelays)

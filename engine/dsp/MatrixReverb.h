@@ -12,6 +12,7 @@ struct SimpleDelay
     int writePosition = 0;
     float sampleRate = 44100.0f;
     int maximumDelay = 0;      // samples
+    int written = 0;           // samples from the start that may hold signal since the last clear
     static constexpr float maximumTime = 1.0f; // seconds
 
     // Writes input, then reads delaySeconds behind it (limited to 0 .. maximum delay).
@@ -49,7 +50,8 @@ private:
 // The stereo matrix reverb: per channel a predelay ring and a network, with one
 // shared modulation LFO. process() takes chunks of at most maxChunk samples.
 // A clear resets the state at once and zeroes the buffers a slice per call of
-// clearStep(), so no single audio block pays for megabytes of zeroing.
+// clearStep(), so no single audio block pays for megabytes of zeroing; only the part
+// of each buffer written since the previous clear is zeroed.
 class MatrixReverb
 {
 public:
@@ -89,11 +91,14 @@ private:
         int writePosition = 0;
         float sampleRate = 44100.0f;
         int maximumDelay = 0;
+        int written = 0; // as SimpleDelay::written
     };
 
     static constexpr int tableSize = 2048;
 
     void collectRegions();
+    // Every region's length becomes its written part, whose count starts again from 0.
+    void takeWrittenRegions() noexcept;
 
     std::array<MatrixReverb8x8, 2> networks;
     std::array<Predelay, 2> predelays;

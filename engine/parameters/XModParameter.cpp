@@ -113,7 +113,13 @@ void XModParameter::killRamp()
     if (section == dsp::AdsrLin::idle || section == dsp::AdsrLin::attack)
         envelope.restartAttack();
 
+    // At rest on its target with both modulators silent, the final value already holds:
+    // recomputing it would only call the setter again with the same value.
+    const bool atRest = remainingSteps <= 0 && ! changed.load() && ! updateNeeded.load() && target.load() == lastTarget
+                     && finalValue == lastTarget && ! lfo.isActive() && ! envelope.isActive();
     Parameter::killRamp();
+    if (atRest)
+        return;
     updateNeeded.store (true);
     updateFinalValue();
 }
@@ -122,6 +128,9 @@ void XModParameter::noteOn (int, float velocity)
 {
     lfo.noteOn();
     envelope.noteOn (velocity);
+    // With neither modulator audible the note cannot move the final value: no update to queue.
+    if (! lfo.isActive() && ! envelope.isActive())
+        return;
     updateNeeded.store (true);
     queueRealtimeUpdate();
 }

@@ -225,6 +225,64 @@ TEST(MatrixReverb, ClearIsSpreadOverCallsAndLeavesNoOldSound)
     EXPECT_EQ(energy(out.left, 0, out.left.size()) + energy(out.right, 0, out.right.size()), 0.0);
 }
 
+// A clear zeroes only what was written since the previous one; what it skips must be silent too.
+class MatrixReverbShortRun : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        reverb.setSampleRate(rate);
+        s.size = 1.0f;
+        s.decay = 0.9f;
+        s.predelaySeconds = 0.5f;
+    }
+
+    int clearCalls()
+    {
+        int calls = 1;
+        while (! reverb.clearStep(64) && calls < 100000)
+            ++calls;
+        return calls;
+    }
+
+    double energyAfter(size_t length)
+    {
+        const std::vector<float> silence(length, 0.0f);
+        const auto out = runReverb(reverb, silence, silence, s);
+        return energy(out.left, 0, out.left.size()) + energy(out.right, 0, out.right.size());
+    }
+
+    MatrixReverb reverb;
+    MatrixReverb::Settings s;
+};
+
+TEST_F(MatrixReverbShortRun, ClearOfAShortRunIsQuickAndLeavesNoOldSound)
+{
+    const auto in = noise(48000, 0.5f, 5);
+    runReverb(reverb, in, in, s);
+    reverb.startClear();
+    const int fullClear = clearCalls();
+
+    const auto shortIn = noise(4800, 0.5f, 6);
+    runReverb(reverb, shortIn, shortIn, s);
+    reverb.startClear();
+    const int shortClear = clearCalls();
+    std::printf("clear calls of 64 samples: after 1 s %d, after 0.1 s %d\n", fullClear, shortClear);
+    EXPECT_LT(shortClear * 4, fullClear);
+    EXPECT_EQ(energyAfter(96000), 0.0);
+}
+
+TEST_F(MatrixReverbShortRun, ClearBegunAgainMidwayStillEmptiesEverything)
+{
+    const auto in = noise(30000, 0.5f, 7);
+    runReverb(reverb, in, in, s);
+    reverb.startClear();
+    reverb.clearStep(64);
+    reverb.startClear();
+    clearCalls();
+    EXPECT_EQ(energyAfter(96000), 0.0);
+}
+
 TEST(ReverbPresets, FivePresetsOfSevenReverbParameters)
 {
     const auto presets = ReverbPresets::load();
