@@ -69,6 +69,14 @@ void GeneratorStage::compute_and_update_vco_3_final_pitch() noexcept
     _osc3.set_pitch (limited ((int64_t) _vco1_note + _sub_tune + _vibrato_pitch, _max_pitch));
 }
 
+void GeneratorStage::update_all_pitches() noexcept
+{
+    compute_and_update_vco_1_final_pitch();
+    compute_and_update_vco_3_final_pitch();
+    update_vco_2_pitch_sum();
+    compute_and_update_vco_2_final_pitch();
+}
+
 void GeneratorStage::request_pulse_width (int vco) noexcept
 {
     const auto i = (size_t) vco;

@@ -35,6 +35,8 @@ public:
     void compute_and_update_vco_2_final_pitch() noexcept;
     void compute_and_update_vco_3_final_pitch() noexcept;
     void update_vco_2_pitch_sum() noexcept { _vco2_pitch_sum = _vco2_note + _vco2_tune + _vco2_env_fm + _vibrato_pitch; }
+    // After a term every oscillator shares (the key pitches, the vibrato) changed.
+    void update_all_pitches() noexcept;
 
     // Requests the width 0.5 - base - PWM term, limited to 0.01 .. 0.499, for VCO vco (0 or 1).
     void request_pulse_width (int vco) noexcept;

@@ -137,10 +137,7 @@ void KV_GeneratorStage::setKeyboardPitches (int32_t vco1, int32_t vco2) noexcept
 {
     core._vco1_note = vco1;
     core._vco2_note = vco2;
-    core.compute_and_update_vco_1_final_pitch();
-    core.compute_and_update_vco_3_final_pitch();
-    core.update_vco_2_pitch_sum();
-    core.compute_and_update_vco_2_final_pitch();
+    core.update_all_pitches();
 }
 
 void KV_GeneratorStage::setVibratoPitch (int32_t offset) noexcept
@@ -148,10 +145,7 @@ void KV_GeneratorStage::setVibratoPitch (int32_t offset) noexcept
     if (offset == core._vibrato_pitch)
         return;
     core._vibrato_pitch = offset;
-    core.compute_and_update_vco_1_final_pitch();
-    core.compute_and_update_vco_3_final_pitch();
-    core.update_vco_2_pitch_sum();
-    core.compute_and_update_vco_2_final_pitch();
+    core.update_all_pitches();
 }
 
 void KV_GeneratorStage::setVco2AftertouchPitchAmount (float amount) noexcept

@@ -63,6 +63,13 @@ public:
         parameter->setValueNotifyingHost(value);
     }
 
+    void setPlain(const juce::String& id, float plainValue)
+    {
+        auto* parameter = processor->getValueTreeState().getParameter(id);
+        ASSERT_NE(parameter, nullptr) << id;
+        parameter->setValueNotifyingHost(parameter->convertTo0to1(plainValue));
+    }
+
     float normalised(const juce::String& id) { return processor->getValueTreeState().getParameter(id)->getValue(); }
 
     // Plays one block of numSamples with the given MIDI into a fresh stereo buffer.

@@ -67,12 +67,7 @@ protected:
         set(ID::VCAGain, 0.0f);
     }
 
-    void set(const juce::String& id, float plainValue)
-    {
-        auto* parameter = rig->getValueTreeState().getParameter(id);
-        ASSERT_NE(parameter, nullptr) << id;
-        parameter->setValueNotifyingHost(parameter->convertTo0to1(plainValue));
-    }
+    void set(const juce::String& id, float plainValue) { rig.setPlain(id, plainValue); }
 
     // Plays blocks of blockSize; the first block starts with the given MIDI.
     juce::AudioBuffer<float> play(int samples, juce::MidiBuffer first = {})
@@ -186,10 +181,7 @@ struct TailRun
     juce::AudioBuffer<float> play() const
     {
         ProcessorRig rig { rate, blockSize, [] { ProcessorRig::writeFactoryPatch("Same Sound", {}); } };
-        const auto set = [&rig](const juce::String& id, float plainValue) {
-            auto* parameter = rig->getValueTreeState().getParameter(id);
-            parameter->setValueNotifyingHost(parameter->convertTo0to1(plainValue));
-        };
+        const auto set = [&rig](const juce::String& id, float plainValue) { rig.setPlain(id, plainValue); };
         set(ID::VCO1Amp, 1.0f);
         set(ID::VCFFreq, 16000.0f);
         set(ID::VCAEnvDepth, 1.0f);
