@@ -1,0 +1,50 @@
+#include "gui/toolkit/StyleSheet.h"
+
+juce::Font StyleSheet::getOswaldFont()
+{
+    return juce::Font("Oswald", 14.0f, juce::Font::plain);
+}
+
+namespace
+{
+// Values outside the three skins (a damaged settings file) fall back to the last column.
+template <typename T>
+T bySkin(StyleSheet2::Skin skin, T mkI, T mkII, T mkIII, T other)
+{
+    switch (skin)
+    {
+        case StyleSheet2::MKI: return mkI;
+        case StyleSheet2::MKII: return mkII;
+        case StyleSheet2::MKIII: return mkIII;
+    }
+    return other;
+}
+
+const juce::Colour lightGrey { 0xffc9c9c9 };
+} // namespace
+
+juce::Colour StyleSheet2::getGradingColour()
+{
+    return bySkin(skin, blackColour, goldColour, lightGrey, lightGrey);
+}
+
+juce::Colour StyleSheet2::getLabelTextColour()
+{
+    return bySkin(skin, juce::Colour(0xff5a5a59), goldColour, lightGrey, juce::Colour());
+}
+
+juce::Colour StyleSheet2::getMacroColour()
+{
+    return bySkin(skin, purpleColour, greenColour, greenColour, greenColour);
+}
+
+juce::Colour StyleSheet2::getMacroGradingColour()
+{
+    const juce::Colour green { 0xff69d88c };
+    return bySkin(skin, juce::Colour(0xff9c76f5), green, green, juce::Colour(0xff000000));
+}
+
+juce::Colour StyleSheet2::getMacroDraggableColour()
+{
+    return bySkin(skin, juce::Colours::white.darker(0.4f), goldColour, redColour, redColour);
+}

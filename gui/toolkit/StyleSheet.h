@@ -1,0 +1,54 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+// Colours every part of the GUI shares, and the one shared font accessor.
+namespace StyleSheet
+{
+inline const juce::Colour Gold { 0xff998a46 };
+inline const juce::Colour DarkGold { 0xff7a6f39 };
+inline const juce::Colour DarkerGold { 0xff3f3a1d };
+inline const juce::Colour DuckEgg { 0xffb8d7db };
+inline const juce::Colour DarkGrey { 0xff1f201f };
+inline const juce::Colour Green { 0xff14c92e };
+inline const juce::Colour Red { 0xffea4936 };
+inline const juce::Colour XModBlue { 0xff13cce3 };
+inline const juce::Colour Orange { 0xfffe5000 };
+
+// "Oswald" at a new font's height, asked for by family name.
+juce::Font getOswaldFont();
+} // namespace StyleSheet
+
+// The skin mix-in: which of the three skins is shown, and the colours and images that
+// depend on it. Every product look-and-feel carries one; each instance keeps its own skin.
+class StyleSheet2
+{
+public:
+    enum Skin : juce::int32
+    {
+        MKI = 0,
+        MKII = 1,
+        MKIII = 2
+    };
+
+    explicit StyleSheet2(Skin initialSkin = MKI) : skin(initialSkin) {}
+
+    // Only stores the skin; owners that hold skin images reload them themselves.
+    virtual void setSkin(Skin newSkin) { skin = newSkin; }
+    virtual juce::Colour getGradingColour();
+    virtual juce::Colour getLabelTextColour();
+    virtual juce::Colour getMacroColour();
+    virtual juce::Colour getMacroGradingColour();
+    virtual juce::Colour getMacroDraggableColour();
+
+    Skin getSkin() const noexcept { return skin; }
+
+    const juce::Colour goldColour { 0xff998a46 };
+    const juce::Colour greenColour { 0xff14c92e };
+    const juce::Colour redColour { 0xffea4936 };
+    const juce::Colour blackColour { juce::Colours::black };
+    const juce::Colour purpleColour { 0xff7843fa };
+
+protected:
+    Skin skin;
+};
