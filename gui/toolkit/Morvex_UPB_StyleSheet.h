@@ -1,0 +1,27 @@
+#pragma once
+
+#include "gui/toolkit/UPB_StyleSheet.h"
+
+#include <juce_data_structures/juce_data_structures.h>
+
+#include <memory>
+
+// The product's browser sheet: its accent follows the editor skin held in the
+// user settings, and its background is the dark background, so the browser's
+// flat colours match the panels of the chosen skin.
+class Morvex_UPB_StyleSheet : public UPB_StyleSheet, private juce::ValueTree::Listener
+{
+public:
+    explicit Morvex_UPB_StyleSheet (std::shared_ptr<juce::ValueTree> userSettings);
+    ~Morvex_UPB_StyleSheet() override;
+
+    juce::Colour getMainAccentColour() const override { return skinAccentColour; }
+    juce::Colour getBackgroundColour() const override { return darkBackgroundColour; }
+
+    const std::shared_ptr<juce::ValueTree> userSettings;
+    juce::Colour skinAccentColour;
+
+private:
+    void valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier& property) override;
+    void skinChanged();
+};
