@@ -1,0 +1,196 @@
+#include "gui/toolkit/KVJuce_UPB_AlertManager.h"
+#include "gui/toolkit/KVJuce_UPB_LookAndFeel.h"
+#include "gui/toolkit/TextBar.h"
+#include "tests/gui/harness/DesktopWindow.h"
+#include "tests/gui/harness/HeldKeys.h"
+#include "tests/gui/harness/Mouse.h"
+#include "tests/gui/harness/Pump.h"
+#include "tests/gui/toolkit/BrowserLookRig.h"
+
+#include <gtest/gtest.h>
+
+using namespace BrowserLookRig;
+
+namespace
+{
+// An 800 x 600 host, so every alert box is 400 x 300 at (200, 150).
+class InWindowAlert : public ::testing::Test
+{
+protected:
+    InWindowAlert()
+    {
+        window.place (host, { 0, 0, 800, 600 });
+        host.setLookAndFeel (&look);
+    }
+
+    ~InWindowAlert() override
+    {
+        host.manager.alerts.clear();
+        host.setLookAndFeel (nullptr);
+    }
+
+    KVJuce_UPB_Alert& show (const juce::String& title, const juce::StringArray& buttons, bool progress = false,
+                            bool text = false)
+    {
+        host.manager.createAndShowAlert ([this, title] (int index) { results.add (title + " " + juce::String (index)); },
+                                         title, "Message", buttons[0], buttons[1], buttons[2], progress, text);
+        auto& alert = *host.manager.alerts.back();
+        EXPECT_TRUE (Pump::until ([&] { return alert.isCurrentlyModal(); }));
+        return alert;
+    }
+
+    void click (juce::Button& button) { mouse.click (button, button.getLocalBounds().getCentre().toFloat()); }
+
+    KVJuce_UPB_LookAndFeel look;
+    DesktopWindow window { { 40, 40, 800, 600 } };
+    AlertHost host;
+    HeldKeys keys;
+    Mouse mouse { keys };
+    juce::StringArray results;
+};
+
+TEST_F (InWindowAlert, TwoButtonsSitAtTheirPlacesFittedToTheirTexts)
+{
+    for (const auto& [pressed, expected] : { std::pair { 0, "Q 0" }, std::pair { 1, "Q 1" } })
+    {
+        auto& alert = show ("Q", { "Yes", "Cancel" });
+        EXPECT_FALSE (alert.button3.isVisible());
+        EXPECT_EQ (alert.button1.getName(), "b1");
+        for (auto* button : { &alert.button1, &alert.button2 })
+        {
+            EXPECT_EQ (button->getY(), 150 + 236);
+            EXPECT_EQ (button->getHeight(), 37);
+            EXPECT_EQ (button->getWidth(), look.getTextButtonWidthToFitText (*button, 37));
+        }
+        EXPECT_EQ (alert.button1.getX(), 200 + 135);
+        EXPECT_EQ (alert.button2.getX(), 200 + 215);
+        EXPECT_NE (alert.button1.getWidth(), alert.button2.getWidth());
+
+        click (pressed == 0 ? alert.button1 : alert.button2);
+        EXPECT_EQ (results.joinIntoString (","), expected);
+        EXPECT_TRUE (host.manager.alerts.empty());
+        results.clear();
+    }
+}
+
+TEST_F (InWindowAlert, ThreeButtonsAreAnEighthWideAtEvenSteps)
+{
+    auto& alert = show ("Q", { "Keep", "Replace", "Cancel" });
+    const int expectedX[] { 200 + 95, 200 + 175, 200 + 255 };
+    const juce::TextButton* buttons[] { &alert.button1, &alert.button2, &alert.button3 };
+    for (int i = 0; i < 3; ++i)
+    {
+        // Each product is cut toward zero, so 400 x 0.6375 may land a pixel short.
+        EXPECT_NEAR (buttons[i]->getX(), expectedX[i], 1) << i;
+        EXPECT_EQ (buttons[i]->getBounds().withX (0), juce::Rectangle<int> (0, 386, 50, 37)) << i;
+    }
+
+    click (alert.button3);
+    EXPECT_EQ (results, juce::StringArray { "Q 2" });
+}
+
+TEST_F (InWindowAlert, AProgressAlertPlacesTheBarAndNoButtons)
+{
+    auto& alert = show ("WORKING", { "OK", "Cancel" }, true);
+    double progress = 0.5;
+    alert.progressComponent = std::make_unique<juce::ProgressBar> (progress);
+    alert.addAndMakeVisible (*alert.progressComponent);
+    alert.button1.setBounds ({});
+    alert.button2.setBounds ({});
+    alert.resized();
+
+    EXPECT_EQ (alert.progressComponent->getBounds(), juce::Rectangle<int> (200 + 95, 150 + 131, 210, 37));
+    EXPECT_TRUE (alert.button1.getBounds().isEmpty());
+    EXPECT_TRUE (alert.button2.getBounds().isEmpty());
+}
+
+TEST_F (InWindowAlert, TheTextFieldSitsAboveTheButtonsAndItsTextArrivesFirst)
+{
+    auto& alert = show ("RENAME", { "Confirm", "Cancel" }, false, true);
+    alert.textField = std::make_unique<TextBar> (false);
+    alert.addAndMakeVisible (*alert.textField);
+    alert.onTextEntered = [this] (juce::String text) { results.add ("text " + text); };
+    alert.resized();
+    EXPECT_EQ (alert.textField->getBounds(), juce::Rectangle<int> (295, 150 + 176, 210, 37));
+
+    alert.textField->grabKeyboardFocus();
+    type (*alert.textField, "Leads");
+    click (alert.button1);
+    EXPECT_EQ (results, (juce::StringArray { "text Leads", "RENAME 0" }));
+}
+
+TEST_F (InWindowAlert, ASecondAlertCoversTheFirstAndAnsweringItGivesModalityBack)
+{
+    auto& first = show ("First", { "OK" });
+    auto& second = show ("Second", { "OK" });
+    EXPECT_GT (host.getIndexOfChildComponent (&second), host.getIndexOfChildComponent (&first));
+    EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), &second);
+
+    // Both cover the same area; the click lands on the newest.
+    click (first.button1);
+    EXPECT_EQ (results, juce::StringArray { "Second 0" });
+    EXPECT_EQ (host.manager.alerts.size(), 1u);
+    EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), &first);
+
+    click (first.button1);
+    EXPECT_EQ (results, (juce::StringArray { "Second 0", "First 0" }));
+    EXPECT_TRUE (host.manager.alerts.empty());
+}
+
+TEST_F (InWindowAlert, AnAlertOverAHiddenHostShowsItUntilAnswered)
+{
+    host.setVisible (false);
+    auto& alert = show ("WARNING", { "OK" });
+    EXPECT_TRUE (host.isVisible());
+    EXPECT_TRUE (alert.isShowing());
+
+    click (alert.button1);
+    EXPECT_EQ (results, juce::StringArray { "WARNING 0" });
+    EXPECT_FALSE (host.isVisible());
+
+    // A visible host stays visible.
+    host.setVisible (true);
+    click (show ("NOTE", { "OK" }).button1);
+    EXPECT_TRUE (host.isVisible());
+}
+
+TEST_F (InWindowAlert, AReportRaisedByAnAnswerOverAHiddenHostStaysVisibleUntilAnswered)
+{
+    host.setVisible (false);
+    host.manager.createAndShowAlert (
+        [this] (int index)
+        {
+            results.add ("confirm " + juce::String (index));
+            host.manager.createAndShowAlert ([this] (int i) { results.add ("report " + juce::String (i)); }, "DONE",
+                                             "Deleted.", "OK", "", "", false, false);
+        },
+        "DELETE?", "Delete the collection?", "Yes", "Cancel", "", false, false);
+    auto* confirm = host.manager.alerts.back().get();
+    ASSERT_TRUE (Pump::until ([&] { return confirm->isCurrentlyModal(); }));
+
+    click (confirm->button1);
+    ASSERT_EQ (host.manager.alerts.size(), 1u);
+    auto& report = *host.manager.alerts.back();
+    ASSERT_TRUE (Pump::until ([&] { return report.isCurrentlyModal(); }));
+    EXPECT_TRUE (host.isVisible());
+    EXPECT_TRUE (report.isShowing());
+
+    click (report.button1);
+    EXPECT_EQ (results, (juce::StringArray { "confirm 0", "report 0" }));
+    EXPECT_TRUE (host.manager.alerts.empty());
+    EXPECT_FALSE (host.isVisible());
+}
+
+TEST_F (InWindowAlert, AnAlertInItsOwnLookDrawsWithIt)
+{
+    KVJuce_UPB_LookAndFeel other;
+    other.styleSheet->mainAccentColour = juce::Colour (0xff00ff00);
+    other.initColours();
+    host.manager.createAndShowAlert ([] (int) {}, "T", "M", &other, "OK", "", "", false, false);
+    auto& alert = *host.manager.alerts.back();
+    EXPECT_EQ (&alert.getLookAndFeel(), &other);
+    EXPECT_EQ (argbAt (snapshot (alert), alert.boxBounds.getX(), alert.boxBounds.getCentreY()), 0xff00ff00u);
+    // The box is opaque, the rest of the alert lets the host show through.
+    EXPECT_EQ (argbAt (snapshot (alert), 10, 10), 0u);
+}
+} // namespace
