@@ -4,6 +4,15 @@
 
 #include <cmath>
 
+namespace
+{
+juce::NormalisableRange<float> withInterval (juce::NormalisableRange<float> range, float interval)
+{
+    range.interval = interval;
+    return range;
+}
+} // namespace
+
 KV_ProcessorParameterFloat::KV_ProcessorParameterFloat (const juce::String& id, const juce::String& name,
                                                         juce::NormalisableRange<float> valueRange,
                                                         float defaultFloat, const juce::String& label,
@@ -11,6 +20,7 @@ KV_ProcessorParameterFloat::KV_ProcessorParameterFloat (const juce::String& id, 
     : juce::RangedAudioParameter ({ id, 1 }, name,
                                   juce::AudioProcessorParameterWithIDAttributes().withLabel (label)),
       range (std::move (valueRange)),
+      wholeUnitRange (withInterval (range, 1.0f)),
       value (defaultFloat),
       defaultValue (defaultFloat),
       decimalPlaces (decimalPlacesForInterval (range.interval)),

@@ -30,7 +30,15 @@ public:
     juce::String getText (float normalisedValue, int maximumLength) const override;
     float getValueForText (const juce::String& text) const override;
     bool isAutomatable() const override;
-    const juce::NormalisableRange<float>& getNormalisableRange() const override { return range; }
+    const juce::NormalisableRange<float>& getNormalisableRange() const override
+    {
+        return wholeUnitSteps.load (std::memory_order_relaxed) ? wholeUnitRange : range;
+    }
+
+    /** Message thread: while on, the range has an interval of exactly 1, so the parameter
+        takes whole-unit values (the GUI's stepped edits); off gives the table's range back.
+        The two ranges never change, so a reader on another thread sees one or the other. */
+    void setWholeUnitSteps (bool on) noexcept { wholeUnitSteps.store (on, std::memory_order_relaxed); }
 
     /** Called after every accepted setValue with the new real value. */
     virtual void valueChanged (float) {}
@@ -40,6 +48,8 @@ public:
 
 private:
     const juce::NormalisableRange<float> range;
+    const juce::NormalisableRange<float> wholeUnitRange;
+    std::atomic<bool> wholeUnitSteps { false };
     std::atomic<float> value;
     const float defaultValue;
     const int decimalPlaces;

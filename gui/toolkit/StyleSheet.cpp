@@ -1,5 +1,7 @@
 #include "gui/toolkit/StyleSheet.h"
 
+#include "resources/ImageFetch.h"
+
 juce::Font StyleSheet::getOswaldFont()
 {
     return juce::Font("Oswald", 14.0f, juce::Font::plain);
@@ -47,4 +49,36 @@ juce::Colour StyleSheet2::getMacroGradingColour()
 juce::Colour StyleSheet2::getMacroDraggableColour()
 {
     return bySkin(skin, juce::Colours::white.darker(0.4f), goldColour, redColour, redColour);
+}
+
+namespace
+{
+juce::Image fetchForSkin(StyleSheet2::Skin skin, const char* mkI, const char* mkII, const char* mkIII)
+{
+    const juce::String path = bySkin<const char*>(skin, mkI, mkII, mkIII, "");
+    return path.isEmpty() ? juce::Image() : Paths::fetchImage(path);
+}
+} // namespace
+
+// MKIII keeps the white rocker faces of MKI.
+juce::Image StyleSheet2::getRockerSwitchOnImage()
+{
+    return fetchForSkin(skin, "White switch BLACK-DWN.png", "Grey switch BLACK-DWN.png", "White switch BLACK-DWN.png");
+}
+
+juce::Image StyleSheet2::getRockerSwitchOffImage()
+{
+    return fetchForSkin(skin, "White switch BLACK-UP.png", "Grey switch BLACK-UP.png", "White switch BLACK-UP.png");
+}
+
+juce::Image StyleSheet2::getXModCopyPasteButtonUp()
+{
+    return fetchForSkin(skin, "MXS3-WHITE-Button-up-43x43.png", "MXS3-GOLD-Button-up-43x43.png",
+                        "MXS3-ORANGE-Button-up-43x43.png");
+}
+
+juce::Image StyleSheet2::getXModCopyPasteButtonDown()
+{
+    return fetchForSkin(skin, "MXS3-WHITE-Button-dwn-43x43.png", "MXS3-GOLD-Button-dwn-43x43.png",
+                        "MXS3-ORANGE-Button-dwn-43x43.png");
 }

@@ -41,6 +41,12 @@ public:
     virtual juce::Colour getMacroGradingColour();
     virtual juce::Colour getMacroDraggableColour();
 
+    // The skin's archive images; empty when the archive is missing or the skin is unknown.
+    juce::Image getRockerSwitchOnImage();
+    juce::Image getRockerSwitchOffImage();
+    juce::Image getXModCopyPasteButtonUp();
+    juce::Image getXModCopyPasteButtonDown();
+
     Skin getSkin() const noexcept { return skin; }
 
     const juce::Colour goldColour { 0xff998a46 };

@@ -144,6 +144,22 @@ TEST (HostParameterFloat, ShortFormAndSteps)
     EXPECT_FALSE (p.isDiscrete());
 }
 
+TEST (HostParameterFloat, WholeUnitStepsSnapValuesUntilSwitchedOff)
+{
+    KV_ProcessorParameterFloat coarse ("c", "Coarse", { -36.0f, 36.0f, 0.0f, 1.0f }, 0.0f);
+    const float between = coarse.convertTo0to1 (7.4f);
+
+    coarse.setWholeUnitSteps (true);
+    EXPECT_EQ (coarse.getNormalisableRange().interval, 1.0f);
+    coarse.setValue (between);
+    EXPECT_FLOAT_EQ (coarse.convertFrom0to1 (coarse.getValue()), 7.0f);
+
+    coarse.setWholeUnitSteps (false);
+    EXPECT_EQ (coarse.getNormalisableRange().interval, 0.0f);
+    coarse.setValue (between);
+    EXPECT_NEAR (coarse.convertFrom0to1 (coarse.getValue()), 7.4f, 1.0e-4f);
+}
+
 TEST (HostParameterFloat, TypedValuesBeyondALogRangeAreLimitedToIt)
 {
     KV_ProcessorParameterFloat cutoff ("VCFFreq", "Cutoff", cutoffRange(), 1000.0f);

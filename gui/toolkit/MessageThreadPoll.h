@@ -1,0 +1,66 @@
+#pragma once
+
+#include <juce_events/juce_events.h>
+
+#include <atomic>
+#include <vector>
+
+class PolledDelivery;
+
+// The GUI's one poll of hand-overs from other threads: a message-thread timer that, at each
+// tick, delivers every hand-over marked pending since the last. Shared by all hand-overs
+// through a shared resource pointer, so it exists exactly while one does.
+class MessageThreadPoll : private juce::Timer
+{
+public:
+    static constexpr int intervalMilliseconds = 15; // above 60 Hz
+
+    MessageThreadPoll();
+    ~MessageThreadPoll() override;
+
+    // Message thread: delivers every pending hand-over once.
+    void poll();
+
+private:
+    friend class PolledDelivery;
+    void add(PolledDelivery* member);
+    void remove(PolledDelivery* member);
+    void timerCallback() override { poll(); }
+
+    std::vector<PolledDelivery*> members;
+    bool polling = false;
+    bool holesLeft = false;
+
+    JUCE_DECLARE_NON_COPYABLE(MessageThreadPoll)
+};
+
+// A hand-over to the message thread that posts nothing: any thread marks it pending with one
+// atomic store (no lock, no allocation), and the poll calls deliver() once for however many
+// marks came since its last tick. Made and destroyed on the message thread.
+class PolledDelivery
+{
+public:
+    PolledDelivery();
+    virtual ~PolledDelivery();
+
+    // Any thread.
+    void markPending() noexcept { pending.store(true, std::memory_order_release); }
+
+protected:
+    // Message thread: a delivery made at once supersedes the pending one.
+    void cancelPending() noexcept { pending.store(false, std::memory_order_relaxed); }
+
+private:
+    friend class MessageThreadPoll;
+    void deliverIfPending()
+    {
+        if (pending.exchange(false, std::memory_order_acq_rel))
+            deliver();
+    }
+    virtual void deliver() = 0;
+
+    std::atomic<bool> pending { false };
+    juce::SharedResourcePointer<MessageThreadPoll> poll;
+
+    JUCE_DECLARE_NON_COPYABLE(PolledDelivery)
+};
