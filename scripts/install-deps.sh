@@ -11,6 +11,7 @@ packages=(
     libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev libgl1-mesa-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     xvfb xauth
+    fonts-dseg fonts-roboto-unhinted fonts-lato fonts-liberation2
 )
 
 missing=()

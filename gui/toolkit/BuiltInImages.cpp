@@ -1,13 +1,13 @@
 #include "gui/toolkit/BuiltInImages.h"
 
-// The program's embedded PNGs are joined here and nowhere else. Until they are
-// built in, both images are empty, which every caller draws as nothing.
+#include <BinaryData.h>
+
 juce::Image BuiltInImages::getLogo()
 {
-    return {};
+    return juce::ImageCache::getFromMemory (BinaryData::KVlogowhiteorangedot_png, BinaryData::KVlogowhiteorangedot_pngSize);
 }
 
 juce::Image BuiltInImages::getExitIcon()
 {
-    return {};
+    return juce::ImageCache::getFromMemory (BinaryData::exit_icon_png, BinaryData::exit_icon_pngSize);
 }

@@ -6,19 +6,14 @@
 Morvex_UPB_StyleSheet::Morvex_UPB_StyleSheet (std::shared_ptr<juce::ValueTree> settings)
     : userSettings (std::move (settings)), skinAccentColour (StyleSheet::Orange)
 {
-    userSettings->addListener (this);
+    settingsListener.propertyChanged = [this] (juce::ValueTree&, const juce::Identifier& property)
+    {
+        if (property == Constants::StateNodes::EditorSkin)
+            skinChanged();
+    };
+    settingsListener.tree = userSettings.get();
+    userSettings->addListener (&settingsListener);
     skinChanged();
-}
-
-Morvex_UPB_StyleSheet::~Morvex_UPB_StyleSheet()
-{
-    userSettings->removeListener (this);
-}
-
-void Morvex_UPB_StyleSheet::valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier& property)
-{
-    if (property == Constants::StateNodes::EditorSkin)
-        skinChanged();
 }
 
 void Morvex_UPB_StyleSheet::skinChanged()

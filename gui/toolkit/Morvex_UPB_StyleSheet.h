@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/editor/KV_ValueTreeListener.h"
 #include "gui/toolkit/UPB_StyleSheet.h"
 
 #include <juce_data_structures/juce_data_structures.h>
@@ -9,11 +10,10 @@
 // The product's browser sheet: its accent follows the editor skin held in the
 // user settings, and its background is the dark background, so the browser's
 // flat colours match the panels of the chosen skin.
-class Morvex_UPB_StyleSheet : public UPB_StyleSheet, private juce::ValueTree::Listener
+class Morvex_UPB_StyleSheet : public UPB_StyleSheet
 {
 public:
     explicit Morvex_UPB_StyleSheet (std::shared_ptr<juce::ValueTree> userSettings);
-    ~Morvex_UPB_StyleSheet() override;
 
     juce::Colour getMainAccentColour() const override { return skinAccentColour; }
     juce::Colour getBackgroundColour() const override { return darkBackgroundColour; }
@@ -22,6 +22,8 @@ public:
     juce::Colour skinAccentColour;
 
 private:
-    void valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier& property) override;
     void skinChanged();
+
+    // Declared last: it leaves the tree before anything it calls goes.
+    KV_ValueTreeListener settingsListener;
 };

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <vector>
+
+// The images built into the program itself rather than into the archive: the maker's logo
+// ("KVlogowhiteorangedot.png") and the clear-button icon ("exit_icon.png"). The build writes
+// them as PNG files, which the GUI library embeds.
+struct BuiltinImage
+{
+    juce::String fileName;
+    juce::Image image;
+};
+
+std::vector<BuiltinImage> drawBuiltinImages();
