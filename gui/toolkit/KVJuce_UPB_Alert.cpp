@@ -129,6 +129,10 @@ void KVJuce_UPB_Alert::layOutButtons (juce::Rectangle<int> box)
         for (auto* button : { &button1, &button2 })
             button->setSize (getLookAndFeel().getTextButtonWidthToFitText (*button, button->getHeight()),
                              button->getHeight());
+
+        // A long first text would run into the second button; it keeps a small gap instead.
+        const auto room = button2.getX() - button1.getX() - (int) (bw * 0.02);
+        button1.setSize (juce::jmin (button1.getWidth(), room), button1.getHeight());
     }
     else if (button1.isVisible())
     {

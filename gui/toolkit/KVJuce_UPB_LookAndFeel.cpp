@@ -324,8 +324,11 @@ void KVJuce_UPB_LookAndFeel::drawKV_Alert (juce::Graphics& g, juce::Rectangle<in
                                            juce::String message)
 {
     const auto box = alertBoxIn (area);
-    const auto bh = (float) box.getHeight();
-    paintAlertBox (g, box, { (float) box.getX() + 15.0f, (float) box.getY() + 15.0f, bh * 0.625f, bh * 0.25f },
+    const auto bw = (float) box.getWidth(), bh = (float) box.getHeight();
+    // In a box narrower than about 2.5 times its height the logo would run under the
+    // title, so it shrinks, in proportion, to end short of the title's area.
+    const auto logoWidth = juce::jlimit (0.0f, bh * 0.625f, bw * 0.25f - 15.0f - 10.0f);
+    paintAlertBox (g, box, { (float) box.getX() + 15.0f, (float) box.getY() + 15.0f, logoWidth, logoWidth * 0.4f },
                    title, message, 1.0f);
 }
 

@@ -51,6 +51,9 @@ protected:
 
 TEST_F (InWindowAlert, TwoButtonsSitAtTheirPlacesFittedToTheirTexts)
 {
+    // The browser's own size: the box is 592 x 375 at (296, 188).
+    window.setSize (1185, 751);
+    host.setSize (1185, 751);
     for (const auto& [pressed, expected] : { std::pair { 0, "Q 0" }, std::pair { 1, "Q 1" } })
     {
         auto& alert = show ("Q", { "Yes", "Cancel" });
@@ -58,12 +61,12 @@ TEST_F (InWindowAlert, TwoButtonsSitAtTheirPlacesFittedToTheirTexts)
         EXPECT_EQ (alert.button1.getName(), "b1");
         for (auto* button : { &alert.button1, &alert.button2 })
         {
-            EXPECT_EQ (button->getY(), 150 + 236);
-            EXPECT_EQ (button->getHeight(), 37);
-            EXPECT_EQ (button->getWidth(), look.getTextButtonWidthToFitText (*button, 37));
+            EXPECT_EQ (button->getY(), 188 + 295);
+            EXPECT_EQ (button->getHeight(), 46);
+            EXPECT_EQ (button->getWidth(), look.getTextButtonWidthToFitText (*button, 46));
         }
-        EXPECT_EQ (alert.button1.getX(), 200 + 135);
-        EXPECT_EQ (alert.button2.getX(), 200 + 215);
+        EXPECT_EQ (alert.button1.getX(), 296 + 199);
+        EXPECT_EQ (alert.button2.getX(), 296 + 318);
         EXPECT_NE (alert.button1.getWidth(), alert.button2.getWidth());
 
         click (pressed == 0 ? alert.button1 : alert.button2);
@@ -71,6 +74,15 @@ TEST_F (InWindowAlert, TwoButtonsSitAtTheirPlacesFittedToTheirTexts)
         EXPECT_TRUE (host.manager.alerts.empty());
         results.clear();
     }
+}
+
+TEST_F (InWindowAlert, ALongFirstTextStopsShortOfTheSecondButton)
+{
+    auto& alert = show ("RENAME", { "Replace All", "Cancel" });
+    EXPECT_GT (look.getTextButtonWidthToFitText (alert.button1, 37), 80);
+    EXPECT_EQ (alert.button1.getX(), 200 + 135);
+    EXPECT_EQ (alert.button1.getRight(), alert.button2.getX() - 8);
+    EXPECT_EQ (alert.button2.getWidth(), look.getTextButtonWidthToFitText (alert.button2, 37));
 }
 
 TEST_F (InWindowAlert, ThreeButtonsAreAnEighthWideAtEvenSteps)
