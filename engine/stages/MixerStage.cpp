@@ -170,6 +170,21 @@ void MixerStage::process (int n) noexcept
     }
     highPass (n);
     amplify (n);
+    discardIfNonFinite (n);
+}
+
+void MixerStage::discardIfNonFinite (int n) noexcept
+{
+    float* out = slot (outputSlot);
+    // Any infinity or NaN turns the sum into NaN.
+    float probe = 0.0f;
+    for (int i = 0; i < n; ++i)
+        probe += out[i] * 0.0f;
+    if (probe == 0.0f)
+        return;
+    // Nothing non-finite reaches the effects, and the next sub-block starts from clean states.
+    std::fill (out, out + n, 0.0f);
+    clearFilterStates();
 }
 
 void MixerStage::mix (int m) noexcept

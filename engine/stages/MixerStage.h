@@ -59,7 +59,8 @@ public:
     void setVcaEnvelopeSlot (int slot) noexcept { vcaEnvelopeSlot = slot; }
     void setVelocityGain (float g, bool active) noexcept;
 
-    // One sub-block of n voice samples: mixer, filter, high-pass and VCA into slot 14.
+    // One sub-block of n voice samples: mixer, filter, high-pass and VCA into slot 14;
+    // a non-finite result leaves silence and resets the filters for the next sub-block.
     void process (int n) noexcept;
 
     float getMaximumCutoff() const noexcept { return maximumCutoff; }
@@ -84,6 +85,8 @@ private:
     void run4023 (int n, float* out) noexcept;
     void highPass (int n) noexcept;
     void amplify (int n) noexcept;
+    // A sub-block whose output turned non-finite is silenced and every filter state reset.
+    void discardIfNonFinite (int n) noexcept;
     float* slot (int index) noexcept { return (*bank)[(size_t) index].data(); }
     const int16_t* sixteenBit (int index) noexcept { return reinterpret_cast<const int16_t*> (slot (index)); }
 

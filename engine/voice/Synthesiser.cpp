@@ -12,6 +12,8 @@ namespace
 namespace ID = ParameterIDs;
 
 constexpr int sustainController = 64;
+constexpr int allSoundOffController = 120;
+constexpr int allNotesOffController = 123;
 constexpr int minimumStretch = 8;
 } // namespace
 
@@ -200,6 +202,12 @@ void Synthesiser::handleController (int, int controller, int value)
     if (controller == sustainController)
     {
         setParameterFromAudio (*holdParameter, value > 63 ? 1.0f : 0.0f);
+        return;
+    }
+    if (controller == allNotesOffController || controller == allSoundOffController)
+    {
+        releaseAllNotes();
+        soundOffRequest = soundOffRequest || controller == allSoundOffController;
         return;
     }
 
