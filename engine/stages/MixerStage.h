@@ -28,8 +28,12 @@ public:
 
     void setSampleRate (float fs);
     void setBuffers (WorkBufferBank& bank) noexcept;
-    // Zeroes every filter state, snaps ramps and smoother to their targets, ends the crossfade.
+    // Zeroes the clearedSlots and every filter state, snaps ramps and smoother to their
+    // targets, ends the crossfade.
     void clearBuffers() noexcept;
+    // All of clearBuffers but the work buffers, which the voices share.
+    void clearState() noexcept;
+    static constexpr std::array<int, 6> clearedSlots { 2, 4, 6, 8, mixSlot, outputSlot };
     // Zeroes the filter, resampler and high-pass histories: filters that did not run hold
     // a snapshot of a signal that is gone, which new coefficients would turn into a burst.
     void clearFilterStates() noexcept;

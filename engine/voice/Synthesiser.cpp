@@ -274,9 +274,9 @@ void Synthesiser::keyboardModeCallback (KeyboardMode mode)
     {
         const int first = juce::jmin (polyphony, p);
         polyphony = p;
-        // Voices beyond a smaller polyphony fall silent at once.
+        // Voices beyond a smaller polyphony fall silent at once; they share one work-buffer bank.
         for (int i = juce::jmax (0, first); i < (int) voiceList.size(); ++i)
-            voiceList[(size_t) i]->silence();
+            voiceList[(size_t) i]->silence (i == juce::jmax (0, first));
     }
 
     const KeyboardMode previous = keyboardMode;
