@@ -1,11 +1,8 @@
-// The whole instrument: 16 voices playing a chord through distortion, delay and reverb.
-// Reports the real-time factor at 48 kHz in 512-sample blocks, and the worst block at
-// 96 kHz in 64-sample blocks over a stretch with patch loads and tail clears, as a share
-// of the block's time budget.
+// The whole instrument on its factory patches: the default patch holding a 16-key chord
+// with every effect on, as a share of one core (voices and effects apart too), and the
+// worst block when 16 keys start, with and without a second full factory patch loading
+// just before them, as a share of the block's time budget.
 #include "engine/parameters/ParameterIDs.h"
-#include "patches/PatchFile.h"
-#include "patches/PatchIdentifiers.h"
-#include "patches/PatchTree.h"
 #include "processor/Paths.h"
 #include "processor/PluginProcessor.h"
 
@@ -18,7 +15,8 @@
 namespace
 {
 constexpr int chordSize = 16;
-constexpr int polyMode = 3;
+const juce::String defaultPatch { "Morvex 3 Persuader.xml" };
+const juce::String secondPatch { "Glass Pad.xml" };
 
 // CPU time of this thread in microseconds: a block's own cost, without preemption.
 double threadMicroseconds()
@@ -28,32 +26,32 @@ double threadMicroseconds()
     return (double) t.tv_sec * 1e6 + (double) t.tv_nsec * 1e-3;
 }
 
-// A processor under scratch folders with every effect on, holding a 16-note chord.
+juce::MidiBuffer chord(bool on)
+{
+    juce::MidiBuffer midi;
+    for (int i = 0; i < chordSize; ++i)
+        midi.addEvent(on ? juce::MidiMessage::noteOn(1, 36 + i * 3, (juce::uint8) 100)
+                         : juce::MidiMessage::noteOff(1, 36 + i * 3),
+                      0);
+    return midi;
+}
+
+// A processor under scratch folders whose factory folder holds the factory patches, so
+// it starts on the default patch as the application does.
 class Instrument
 {
 public:
-    Instrument(double sampleRate, int blockSize) : rate(sampleRate), buffer(2, blockSize)
+    Instrument(double sampleRate, int blockSize, bool effects) : rate(sampleRate), block(blockSize), buffer(2, blockSize)
     {
+        const juce::File factory(MORVEX_FACTORY_PATCH_DIR);
+        const juce::File presets(Paths::getPathToPresetsFolder());
+        presets.createDirectory();
+        for (const auto& file : factory.findChildFiles(juce::File::findFiles, false, "*.xml"))
+            file.copyFileTo(presets.getChildFile(file.getFileName()));
         processor = std::make_unique<Morvex3AudioProcessor>();
-        set(ParameterIDs::KeyboardMode, (float) polyMode, true);
-        set(ParameterIDs::Polyphony, (float) chordSize, true);
-        // An open saw through the VCA, so every stage has signal to work on.
-        set(ParameterIDs::VCO1Amp, 1.0f, true);
-        set(ParameterIDs::VCFFreq, 4000.0f, true);
-        set(ParameterIDs::VCAEnvDepth, 1.0f, true);
-        set(ParameterIDs::VCAGain, 0.0f, true);
-        for (const auto* id : { &ParameterIDs::DistortionState, &ParameterIDs::DelayState, &ParameterIDs::ReverbState })
-            set(*id, 1.0f, false);
-        set(ParameterIDs::DelayAmount, 0.4f, false);
-        set(ParameterIDs::DelayFeedback, 0.5f, false);
-        set(ParameterIDs::ReverbMix, 0.4f, false);
-        set(ParameterIDs::DistortionGain, 0.5f, false);
+        setEffects(effects);
         processor->prepareToPlay(rate, blockSize);
-
-        juce::MidiBuffer chord;
-        for (int i = 0; i < chordSize; ++i)
-            chord.addEvent(juce::MidiMessage::noteOn(1, 36 + i * 3, (juce::uint8) 100), 0);
-        processor->processBlock(buffer, chord);
+        playBlock();
     }
 
     ~Instrument()
@@ -62,34 +60,35 @@ public:
         folder.deleteRecursively();
     }
 
-    void set(const juce::String& id, float value, bool plainValue)
+    void setEffects(bool on)
     {
-        if (auto* parameter = processor->getValueTreeState().getParameter(id))
-            parameter->setValueNotifyingHost(plainValue ? parameter->convertTo0to1(value) : value);
+        for (const auto* id : { &ParameterIDs::DistortionState, &ParameterIDs::DelayState, &ParameterIDs::ReverbState })
+            if (auto* parameter = processor->getValueTreeState().getParameter(*id))
+                parameter->setValueNotifyingHost(on ? 1.0f : 0.0f);
     }
 
-    void playBlock()
+    // Message thread: a factory patch, its asynchronous change notices delivered, effects on.
+    void loadFactoryPatch(const juce::String& name)
     {
-        midi.clear();
+        processor->getPatchManager()->loadPatch(
+            juce::File(Paths::getPathToPresetsFolder()).getChildFile(name).getFullPathName());
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(2);
+        setEffects(true);
+    }
+
+    // One block; returns its thread CPU time in microseconds.
+    double playBlock(const juce::MidiBuffer& events = {})
+    {
+        midi = events;
+        const double before = threadMicroseconds();
         processor->processBlock(buffer, midi);
+        return threadMicroseconds() - before;
     }
 
-    // A patch file with the filter moved, for loads while the chord sounds.
-    juce::String writePatch(const juce::String& name, double filter)
-    {
-        namespace ids = Constants::PatchIdentifiers;
-        auto patch = PatchTree::createPatchTemplate();
-        patch.getChildWithName(ids::Metadata).setProperty(ids::Name, name, nullptr);
-        patch.getChildWithName(ids::ParameterData)
-            .appendChild(juce::ValueTree(ids::Param, { { "id", ParameterIDs::VCFFreq }, { "value", filter } }),
-                         nullptr);
-        const auto file = folder.getChildFile(name + ".xml");
-        PatchFile::write(patch, file);
-        return file.getFullPathName();
-    }
+    double blockMicroseconds() const { return 1e6 * block / rate; }
 
-    Morvex3AudioProcessor& get() { return *processor; }
     const double rate;
+    const int block;
 
 private:
     juce::File folder = juce::File::getSpecialLocation(juce::File::tempDirectory)
@@ -100,68 +99,63 @@ private:
     juce::MidiBuffer midi;
 };
 
-void BM_ChordThroughAllEffects(benchmark::State& state)
+// Arguments: sample rate, block size, keys (0 or 16), effects (0 or 1). core_pct is the
+// share of one core; the voices' share is the difference to the run without effects, the
+// effects' share the run without keys.
+void BM_DefaultPatch(benchmark::State& state)
 {
-    const int blockSize = (int) state.range(0);
-    Instrument instrument(48000.0, blockSize);
-    for (auto _ : state)
+    Instrument instrument((double) state.range(0), (int) state.range(1), state.range(3) != 0);
+    if (state.range(2) != 0)
+        instrument.playBlock(chord(true));
+    // Past the attacks, into the held chord.
+    for (int b = 0; b < (int) (0.5 * instrument.rate) / instrument.block; ++b)
         instrument.playBlock();
 
-    const double audioSeconds = (double) state.iterations() * blockSize / instrument.rate;
-    state.counters["realtime_factor"] = benchmark::Counter(audioSeconds, benchmark::Counter::kIsRate);
+    double spent = 0.0;
+    for (auto _ : state)
+        spent += instrument.playBlock();
+    state.counters["core_pct"] = 100.0 * spent / ((double) state.iterations() * instrument.blockMicroseconds());
 }
 
-// Patch loads (message thread, between blocks as the framework's lock would order them)
-// and the tail clears they cause land on blocks of a sounding chord.
-void BM_WorstBlockWithPatchLoads(benchmark::State& state)
+// Argument: whether a second full factory patch loads before the 16 note-ons. Each round
+// releases the chord, lets it fade, then starts it again; the worst of the note-on block
+// and the three after it counts.
+void BM_WorstBlockAsKeysStart(benchmark::State& state)
 {
-    const int blockSize = (int) state.range(0);
-    Instrument instrument(96000.0, blockSize);
-    const juce::String patches[] { instrument.writePatch("Dark", 0.3), instrument.writePatch("Bright", 0.8) };
-    // Keys up, so each load clears the tails.
-    juce::MidiBuffer release;
-    for (int i = 0; i < chordSize; ++i)
-        release.addEvent(juce::MidiMessage::noteOff(1, 36 + i * 3), 0);
-    juce::AudioBuffer<float> scratch(2, blockSize);
-    instrument.get().processBlock(scratch, release);
-
-    const double budget = 1e6 * blockSize / instrument.rate;
-    double worst = 0.0;
-    double worstAfterLoad = 0.0; // the first blocks after a load: the tail clear and the new chord
-    double total = 0.0;
-    int blocks = 0;
-    int load = 0;
+    const bool load = state.range(0) != 0;
+    Instrument instrument(96000.0, 64, true);
+    double worst = 0.0, total = 0.0;
+    int rounds = 0;
     for (auto _ : state)
     {
-        instrument.get().getPatchManager()->loadPatch(patches[load++ % 2]);
-        juce::MidiBuffer chord;
-        for (int i = 0; i < chordSize; ++i)
-            chord.addEvent(juce::MidiMessage::noteOn(1, 36 + i * 3, (juce::uint8) 100), 0);
-        for (int b = 0; b < 200; ++b)
-        {
-            const double before = threadMicroseconds();
-            instrument.get().processBlock(scratch, b == 0 ? chord : release);
-            const double spent = threadMicroseconds() - before;
-            worst = std::max(worst, spent);
-            if (b < 4)
-                worstAfterLoad = std::max(worstAfterLoad, spent);
-            total += spent;
-            ++blocks;
-            if (b == 0)
-                release.clear();
-        }
-        for (int i = 0; i < chordSize; ++i)
-            release.addEvent(juce::MidiMessage::noteOff(1, 36 + i * 3), 0);
+        instrument.playBlock(chord(false));
+        for (int b = 0; b < 300; ++b)
+            instrument.playBlock();
+        if (load)
+            instrument.loadFactoryPatch(rounds % 2 == 0 ? secondPatch : defaultPatch);
+        double roundWorst = instrument.playBlock(chord(true));
+        for (int b = 0; b < 3; ++b)
+            roundWorst = std::max(roundWorst, instrument.playBlock());
+        worst = std::max(worst, roundWorst);
+        total += roundWorst;
+        ++rounds;
     }
     state.counters["worst_block_us"] = worst;
-    state.counters["worst_after_load_us"] = worstAfterLoad;
-    state.counters["mean_block_us"] = total / std::max(1, blocks);
-    state.counters["worst_budget_pct"] = 100.0 * worst / budget;
+    state.counters["worst_budget_pct"] = 100.0 * worst / instrument.blockMicroseconds();
+    state.counters["mean_worst_budget_pct"] = 100.0 * total / std::max(1, rounds) / instrument.blockMicroseconds();
 }
 } // namespace
 
-BENCHMARK(BM_ChordThroughAllEffects)->Arg(512)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_WorstBlockWithPatchLoads)->Arg(64)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DefaultPatch)
+    ->ArgNames({ "rate", "block", "keys", "effects" })
+    ->Args({ 48000, 512, chordSize, 1 })
+    ->Args({ 48000, 512, chordSize, 0 })
+    ->Args({ 48000, 512, 0, 1 })
+    ->Args({ 96000, 64, chordSize, 1 })
+    ->Args({ 96000, 64, chordSize, 0 })
+    ->Args({ 96000, 64, 0, 1 })
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WorstBlockAsKeysStart)->ArgName("load")->Arg(0)->Arg(1)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

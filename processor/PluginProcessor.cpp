@@ -66,6 +66,8 @@ Morvex3AudioProcessor::Morvex3AudioProcessor()
     if (defaultPatch.existsAsFile())
         patchManager.loadPatch (defaultPatch.getFullPathName());
     undoManager.clearUndoHistory();
+    // Time texts show the stored unit before any audio block runs.
+    tempoHandOver.setTimeMode (dontTrackHostTempo.getTarget());
 }
 
 Morvex3AudioProcessor::~Morvex3AudioProcessor()
@@ -198,6 +200,12 @@ void Morvex3AudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
     const juce::ScopedNoDenormals noDenormals;
     tempoHandOver.applyPendingTempo();
     tailClearRequest.runIfRaised();
+    // All Sound Off in the previous block: the tails go too.
+    if (synth.takeSoundOffRequest())
+    {
+        delay.requestClear();
+        reverb.requestClear();
+    }
 
     const int numSamples = buffer.getNumSamples();
     updateParameters (numSamples);

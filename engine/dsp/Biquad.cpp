@@ -1,5 +1,6 @@
 #include "engine/dsp/Biquad.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace dsp
@@ -13,7 +14,10 @@ std::array<BiquadPrototype, 2> BiquadPrototype::lowpass_4075 (double r)
 {
     const double t = std::sqrt (4.05 * r);
     const double u = std::sqrt (2.0 * t);
-    return { BiquadPrototype { { 1.0, 0.0, 0.0 }, { 1.0 + t - u, 2.0 - u, 1.0 } },
+    // Above r = 4 / 4.05 the first section's damping would turn negative and the section
+    // unstable; held at a small floor, full resonance rings at a level the limiter bounds.
+    const double damping = std::max (2.0 - u, minimum4075Damping);
+    return { BiquadPrototype { { 1.0, 0.0, 0.0 }, { 1.0 + t - u, damping, 1.0 } },
              BiquadPrototype { { 1.0, 0.0, 0.0 }, { 1.0 + t + u, 2.0 + u, 1.0 } } };
 }
 

@@ -18,7 +18,9 @@ struct BiquadPrototype
 
     // The two sections of the "4075" four-pole low-pass at resonance r
     // (0 .. 1): together (s + 1)^4 + 4.05 r, so the DC gain falls with r.
+    // The first section's damping never falls below minimum4075Damping.
     static std::array<BiquadPrototype, 2> lowpass_4075 (double r);
+    static constexpr double minimum4075Damping = 0.002;
 };
 
 // Second-order IIR section run in place over a block. The history is a

@@ -24,36 +24,6 @@ inline void hadamard8(std::array<float, 8>& v) noexcept
 }
 } // namespace
 
-float SimpleDelay::processFrame(float input, float delaySeconds) noexcept
-{
-    if (buffer.empty())
-        return 0.0f;
-
-    float* b = buffer.data();
-    b[writePosition] = input;
-
-    const float d = std::clamp(delaySeconds * sampleRate, 0.0f, (float) maximumDelay);
-    float pos = (float) writePosition - d;
-    if (pos < 0.0f)
-        pos += (float) size;
-    int k = (int) pos;
-    const float f = pos - (float) k;
-    if (k >= size)
-        k -= size;
-
-    const int km1 = k < 1 ? k - 1 + size : k - 1;
-    const int k1 = k + 1 >= size ? k + 1 - size : k + 1;
-    const int k2 = k + 2 >= size ? k + 2 - size : k + 2;
-    const float ym1 = b[km1], y0 = b[k], y1 = b[k1], y2 = b[k2];
-
-    const float c3 = (y2 - ym1) * 0.5f + (y0 - y1) * 1.5f;
-    const float c2 = 2.0f * y1 - 2.5f * y0 + ym1 - 0.5f * y2;
-    const float c1 = (y1 - ym1) * 0.5f;
-    if (++writePosition >= size)
-        writePosition = 0;
-    return ((c3 * f + c2) * f + c1) * f + y0;
-}
-
 void MatrixReverb8x8::setSampleRate(float rate)
 {
     for (auto& line : lines)

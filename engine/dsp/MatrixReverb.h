@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <vector>
@@ -18,6 +19,37 @@ struct SimpleDelay
     // Writes input, then reads delaySeconds behind it (limited to 0 .. maximum delay).
     float processFrame(float input, float delaySeconds) noexcept;
 };
+
+// Inline: the network reads eight lines per sample, and a call each costs more than the read.
+inline float SimpleDelay::processFrame(float input, float delaySeconds) noexcept
+{
+    if (buffer.empty())
+        return 0.0f;
+
+    float* b = buffer.data();
+    b[writePosition] = input;
+
+    const float d = std::clamp(delaySeconds * sampleRate, 0.0f, (float) maximumDelay);
+    float pos = (float) writePosition - d;
+    if (pos < 0.0f)
+        pos += (float) size;
+    int k = (int) pos;
+    const float f = pos - (float) k;
+    if (k >= size)
+        k -= size;
+
+    const int km1 = k < 1 ? k - 1 + size : k - 1;
+    const int k1 = k + 1 >= size ? k + 1 - size : k + 1;
+    const int k2 = k + 2 >= size ? k + 2 - size : k + 2;
+    const float ym1 = b[km1], y0 = b[k], y1 = b[k1], y2 = b[k2];
+
+    const float c3 = (y2 - ym1) * 0.5f + (y0 - y1) * 1.5f;
+    const float c2 = 2.0f * y1 - 2.5f * y0 + ym1 - 0.5f * y2;
+    const float c1 = (y1 - ym1) * 0.5f;
+    if (++writePosition >= size)
+        writePosition = 0;
+    return ((c3 * f + c2) * f + c1) * f + y0;
+}
 
 // One channel of the reverb: eight delay lines fed back through an 8x8 Hadamard
 // matrix, with a damping high-pass and low-pass on line 0.

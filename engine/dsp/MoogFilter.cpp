@@ -7,11 +7,39 @@ namespace dsp
 {
 namespace
 {
+    // Limits written as min and max compile to single instructions, not branches.
+    inline float limit (float s) noexcept { return std::max (-1.0f, std::min (s, 1.0f)); }
+
     // Unchanged inside +-1, compressed quadratically outside.
     inline float saturate (float s) noexcept
     {
-        const float e = s - std::clamp (s, -1.0f, 1.0f);
+        const float e = s - limit (s);
         return s - 0.5f * e * std::abs (e);
+    }
+
+    struct LadderState
+    {
+        float previous_input, stage1, stage2, stage3, stage4, gain;
+    };
+
+    inline float step (LadderState& z, float x, float a, float b, float feedback, float gain_target,
+                       float gain_glide) noexcept
+    {
+        z.gain += (gain_target - z.gain) * gain_glide;
+
+        const float c = limit (z.stage4 + 0.125f);
+        const float fb = c + c * (std::abs (c) - c * c) - 0.138671875f;
+        const float in = x - feedback * fb;
+
+        const float s1 = saturate (z.stage1), s2 = saturate (z.stage2), s3 = saturate (z.stage3),
+                    s4 = saturate (z.stage4);
+        z.stage1 = a * (z.previous_input + in) - b * s1;
+        z.stage2 = a * (z.stage1 + s1) - b * s2;
+        z.stage3 = a * (z.stage2 + s2) - b * s3;
+        z.stage4 = a * (z.stage3 + s3) - b * s4;
+
+        z.previous_input = in;
+        return z.gain * z.stage4;
     }
 }
 
@@ -49,20 +77,21 @@ void MoogFilter::set_coefs (float f, float tangent, float feedback_scale) noexce
 
 float MoogFilter::process_sample (float x) noexcept
 {
-    gain += (gain_target - gain) * gain_glide;
+    process_block (&x, 1);
+    return x;
+}
 
-    const float c = std::clamp (stage4 + 0.125f, -1.0f, 1.0f);
-    const float fb = c + c * (std::abs (c) - c * c) - 0.138671875f;
-    const float in = x - feedback * fb;
-
-    const float s1 = saturate (stage1), s2 = saturate (stage2), s3 = saturate (stage3), s4 = saturate (stage4);
-    stage1 = a * (previous_input + in) - b * s1;
-    stage2 = a * (stage1 + s1) - b * s2;
-    stage3 = a * (stage2 + s2) - b * s3;
-    stage4 = a * (stage3 + s3) - b * s4;
-
-    previous_input = in;
-    return gain * stage4;
+void MoogFilter::process_block (float* x, int count) noexcept
+{
+    LadderState z { previous_input, stage1, stage2, stage3, stage4, gain };
+    for (int i = 0; i < count; ++i)
+        x[i] = step (z, x[i], a, b, feedback, gain_target, gain_glide);
+    previous_input = z.previous_input;
+    stage1 = z.stage1;
+    stage2 = z.stage2;
+    stage3 = z.stage3;
+    stage4 = z.stage4;
+    gain = z.gain;
 }
 
 void MoogFilter::clear_buffers() noexcept

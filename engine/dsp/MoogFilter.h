@@ -18,6 +18,8 @@ public:
     void set_cutoff_steady (float cutoff_hz) noexcept;
 
     float process_sample (float x) noexcept;
+    // The same recursion over a block in place, its state held in registers meanwhile.
+    void process_block (float* x, int count) noexcept;
 
     // Zeroes the signal state and brings the gain to its target.
     void clear_buffers() noexcept;

@@ -144,6 +144,6 @@ void KV_ControlStage::tempoChanged (float tempo)
 
 void KV_ControlStage::setLfoAftertouch (float amount, float pressure)
 {
-    aftertouchRateOffset = amount * std::min (0.2f * std::pow (100.0f, pressure), 20.0f);
+    aftertouchRateOffset = pressure * std::min (0.2f * std::pow (100.0f, amount), 20.0f);
     core.setLfoRate (lfoFrequency.getValue() + aftertouchRateOffset);
 }

@@ -39,7 +39,7 @@ public:
     // Called after a trigger source or the auto-repeat changes; installed by the voice.
     std::function<void()> settingsChanged;
 
-    // The voice's aftertouch routing to the LFO rate: adds amount x min(0.2 x 100^pressure, 20) Hz.
+    // The voice's aftertouch routing to the LFO rate: adds pressure x min(0.2 x 100^amount, 20) Hz.
     void setLfoAftertouch (float amount, float pressure);
 
     MacroParameter& getMacro (int index) { return macros[(size_t)index]; }

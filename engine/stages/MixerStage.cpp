@@ -72,8 +72,13 @@ void MixerStage::setBuffers (WorkBufferBank& b) noexcept
 void MixerStage::clearBuffers() noexcept
 {
     if (bank != nullptr)
-        for (int s : { 2, 4, 6, 8, mixSlot, outputSlot })
+        for (int s : clearedSlots)
             std::fill (slot (s), slot (s) + (*bank)[(size_t) s].size(), 0.0f);
+    clearState();
+}
+
+void MixerStage::clearState() noexcept
+{
     clearFilterStates();
     snapSmoothers();
     previousVelocityGain = velocityGain;
@@ -170,6 +175,21 @@ void MixerStage::process (int n) noexcept
     }
     highPass (n);
     amplify (n);
+    discardIfNonFinite (n);
+}
+
+void MixerStage::discardIfNonFinite (int n) noexcept
+{
+    float* out = slot (outputSlot);
+    // Any infinity or NaN turns the sum into NaN.
+    float probe = 0.0f;
+    for (int i = 0; i < n; ++i)
+        probe += out[i] * 0.0f;
+    if (probe == 0.0f)
+        return;
+    // Nothing non-finite reaches the effects, and the next sub-block starts from clean states.
+    std::fill (out, out + n, 0.0f);
+    clearFilterStates();
 }
 
 void MixerStage::mix (int m) noexcept
@@ -314,8 +334,7 @@ void MixerStage::run4035 (int n, float* out) noexcept
         for (int j = 0; j < n; ++j)
         {
             ladder.set_cutoff_modulated (cutoffs[(size_t) j]);
-            for (int k = 4 * j; k < 4 * j + 4; ++k)
-                fast[k] = ladder.process_sample (fast[k]);
+            ladder.process_block (fast + 4 * j, 4);
         }
     }
     else
@@ -325,8 +344,7 @@ void MixerStage::run4035 (int n, float* out) noexcept
             ladder.set_cutoff_steady (cutoffs[0]);
             designedCutoffs[model4035] = cutoffs[0];
         }
-        for (int k = 0; k < 4 * n; ++k)
-            fast[k] = ladder.process_sample (fast[k]);
+        ladder.process_block (fast, 4 * n);
     }
     downLadder4.process_block (w, fast, m);
     postFilter.process_block (w, m);

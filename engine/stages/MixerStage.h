@@ -28,8 +28,12 @@ public:
 
     void setSampleRate (float fs);
     void setBuffers (WorkBufferBank& bank) noexcept;
-    // Zeroes every filter state, snaps ramps and smoother to their targets, ends the crossfade.
+    // Zeroes the clearedSlots and every filter state, snaps ramps and smoother to their
+    // targets, ends the crossfade.
     void clearBuffers() noexcept;
+    // All of clearBuffers but the work buffers, which the voices share.
+    void clearState() noexcept;
+    static constexpr std::array<int, 6> clearedSlots { 2, 4, 6, 8, mixSlot, outputSlot };
     // Zeroes the filter, resampler and high-pass histories: filters that did not run hold
     // a snapshot of a signal that is gone, which new coefficients would turn into a burst.
     void clearFilterStates() noexcept;
@@ -59,7 +63,8 @@ public:
     void setVcaEnvelopeSlot (int slot) noexcept { vcaEnvelopeSlot = slot; }
     void setVelocityGain (float g, bool active) noexcept;
 
-    // One sub-block of n voice samples: mixer, filter, high-pass and VCA into slot 14.
+    // One sub-block of n voice samples: mixer, filter, high-pass and VCA into slot 14;
+    // a non-finite result leaves silence and resets the filters for the next sub-block.
     void process (int n) noexcept;
 
     float getMaximumCutoff() const noexcept { return maximumCutoff; }
@@ -84,6 +89,8 @@ private:
     void run4023 (int n, float* out) noexcept;
     void highPass (int n) noexcept;
     void amplify (int n) noexcept;
+    // A sub-block whose output turned non-finite is silenced and every filter state reset.
+    void discardIfNonFinite (int n) noexcept;
     float* slot (int index) noexcept { return (*bank)[(size_t) index].data(); }
     const int16_t* sixteenBit (int index) noexcept { return reinterpret_cast<const int16_t*> (slot (index)); }
 

@@ -37,8 +37,7 @@ void SampleHoldStage::setBuffers (WorkBufferBank& b) noexcept
 
 void SampleHoldStage::clear() noexcept
 {
-    heldValue = 0.0f;
-    output = 0.0f;
+    clearHeld();
     if (mixOutput != nullptr)
         std::fill_n (mixOutput, (*bank)[mixSlot].size(), 0.0f);
 }

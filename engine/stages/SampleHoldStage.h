@@ -19,6 +19,8 @@ public:
     void setBuffers (WorkBufferBank& bank) noexcept;
     // Held value, output and the whole mix slot to 0.
     void clear() noexcept;
+    // Held value and output to 0, the mix slot untouched.
+    void clearHeld() noexcept { heldValue = output = 0.0f; }
 
     // The source choices may be written on another thread than the one rendering.
     void setSource1 (float v) noexcept { source1Choice.store ((int32_t) v); }

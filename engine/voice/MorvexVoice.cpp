@@ -265,6 +265,12 @@ void MorvexVoice::setSampleRate (float fs)
 
 void MorvexVoice::setBuffers (WorkBufferBank& bank)
 {
+    bindBuffers (bank);
+    clearSharedBuffers (bank);
+}
+
+void MorvexVoice::bindBuffers (WorkBufferBank& bank)
+{
     AudioProcessorBase::setBuffers (bank);
     control.setBuffers (bank);
     generator.setBuffers (bank);
@@ -272,14 +278,20 @@ void MorvexVoice::setBuffers (WorkBufferBank& bank)
     sampleHold.setBuffers (bank);
 
     control.resetEnvelopes();
-    sampleHold.getCore().clear(); // held value, output and slot 9
+    sampleHold.getCore().clearHeld();
+    generator.getCore().noise().clear_buffers();
+    mixer.getCore().clearState();
+}
 
+void MorvexVoice::clearSharedBuffers (WorkBufferBank& bank) noexcept
+{
     constexpr size_t half = 4096;
     for (int slot : { 2, 3, 4, 5, 6, 7, 11, 12 })
         std::fill_n (bank[(size_t) slot].begin(), half, 0.0f);
-    bank[8].fill (0.0f);
-    generator.getCore().noise().clear_buffers();
-    mixer.clearBuffers();
+    for (int slot : { 8, SampleHoldStage::mixSlot })
+        bank[(size_t) slot].fill (0.0f);
+    for (int slot : MixerStage::clearedSlots)
+        bank[(size_t) slot].fill (0.0f);
 }
 
 void MorvexVoice::setGlideThresholdExponent (double exponent)

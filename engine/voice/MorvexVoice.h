@@ -42,6 +42,11 @@ public:
     // Set-up, audio stopped. Tempo changes reach the stages through their own tempo listeners.
     void setSampleRate (float sampleRate) override;
     void setBuffers (WorkBufferBank& bank) override;
+    /** setBuffers without zeroing the bank: the stages take it and every state restarts. */
+    void bindBuffers (WorkBufferBank& bank);
+    /** The bank zeroing of setBuffers. All voices share one bank, so silencing many voices
+        at once needs it only once. */
+    static void clearSharedBuffers (WorkBufferBank& bank) noexcept;
     /** The glides' threshold level, 10^-exponent (the voice tuning). */
     void setGlideThresholdExponent (double exponent);
 

@@ -8,6 +8,12 @@ void PitchBend::setTarget (float semitones) noexcept
     pending.store (true, std::memory_order_release);
 }
 
+void PitchBend::setSampleRate (float newRate) noexcept
+{
+    rate *= (double) sampleRate / (double) newRate;
+    sampleRate = newRate;
+}
+
 void PitchBend::advance (int n) noexcept
 {
     if (pending.exchange (false, std::memory_order_acquire))

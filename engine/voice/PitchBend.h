@@ -10,7 +10,8 @@ class PitchBend
 {
 public:
     void setTarget (float semitones) noexcept;
-    void setSampleRate (float rate) noexcept { sampleRate = rate; }
+    /** A running bend keeps its speed in semitones per second. */
+    void setSampleRate (float newRate) noexcept;
 
     /** Takes a new target and moves n samples on; true while the bend pitch may change. */
     bool needsUpdate() const noexcept { return rate != 0.0 || pending.load (std::memory_order_acquire); }

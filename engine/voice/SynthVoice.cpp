@@ -97,10 +97,12 @@ void SynthVoice::setTuning (const Tuning& tuning)
         own = tuning;
 }
 
-void SynthVoice::silence()
+void SynthVoice::silence (bool clearWorkBuffers)
 {
     voice.deactivate();
-    voice.setBuffers (buffers);
+    voice.bindBuffers (buffers);
+    if (clearWorkBuffers)
+        MorvexVoice::clearSharedBuffers (buffers);
 }
 
 bool SynthVoice::keyboardHolds (int note) const noexcept

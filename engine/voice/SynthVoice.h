@@ -36,8 +36,9 @@ public:
     /** Forgets the framework's note, channel and sound, so a following start does not stop
         the voice first (Duo) and the voice counts as free. */
     void forgetNote() { clearCurrentNote(); }
-    /** Puts the voice to rest at once and clears its envelopes, filters and work buffers. */
-    void silence();
+    /** Puts the voice to rest at once and clears its envelopes and filters, and the work
+        buffers unless another voice silenced together with it clears them. */
+    void silence (bool clearWorkBuffers = true);
     /** True when the voice's own keyboard stack holds the note. */
     bool keyboardHolds (int note) const noexcept;
 

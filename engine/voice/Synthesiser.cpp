@@ -12,6 +12,8 @@ namespace
 namespace ID = ParameterIDs;
 
 constexpr int sustainController = 64;
+constexpr int allSoundOffController = 120;
+constexpr int allNotesOffController = 123;
 constexpr int minimumStretch = 8;
 } // namespace
 
@@ -202,6 +204,12 @@ void Synthesiser::handleController (int, int controller, int value)
         setParameterFromAudio (*holdParameter, value > 63 ? 1.0f : 0.0f);
         return;
     }
+    if (controller == allNotesOffController || controller == allSoundOffController)
+    {
+        releaseAllNotes();
+        soundOffRequest = soundOffRequest || controller == allSoundOffController;
+        return;
+    }
 
     if (learnedControllers == nullptr || learnedControllers->isLearning())
         return;
@@ -266,9 +274,9 @@ void Synthesiser::keyboardModeCallback (KeyboardMode mode)
     {
         const int first = juce::jmin (polyphony, p);
         polyphony = p;
-        // Voices beyond a smaller polyphony fall silent at once.
+        // Voices beyond a smaller polyphony fall silent at once; they share one work-buffer bank.
         for (int i = juce::jmax (0, first); i < (int) voiceList.size(); ++i)
-            voiceList[(size_t) i]->silence();
+            voiceList[(size_t) i]->silence (i == juce::jmax (0, first));
     }
 
     const KeyboardMode previous = keyboardMode;

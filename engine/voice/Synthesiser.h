@@ -11,6 +11,7 @@
 #include "engine/voice/MidiMessageMapper.h"
 
 #include <atomic>
+#include <utility>
 #include <vector>
 
 /** The program's synthesiser: the keyboard modes of KV_Synthesiser_Base plus everything
@@ -19,7 +20,8 @@
     applies learned controllers, turns the pitch wheel into the pressure-pad bend, routes
     pressure, runs the pressure-pad vibrato into every voice, applies "KeyboardMode",
     "Polyphony" and "Vintage" to the voices and releases everything when the MIDI channel
-    changes. MIDI and rendering run on the audio thread under the framework's lock.
+    changes or All Notes Off (controller 123) or All Sound Off (120) arrives. MIDI and rendering
+    run on the audio thread under the framework's lock.
 
     The owner adds the 16 SynthVoice objects (built on lastAllocatedVoiceHolder()) and one
     SynthSound, listens to its user settings with it, and before playing: hands every voice its
@@ -51,6 +53,8 @@ public:
     void valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property) override;
 
     int getActiveMidiChannel() const noexcept { return activeMidiChannel.load(); }
+    /** Audio thread: true once after an All Sound Off, whose effect tails the owner clears. */
+    bool takeSoundOffRequest() noexcept { return std::exchange (soundOffRequest, false); }
     /** The vibrato's last pitch offset, 16.16 octaves. */
     int getVibratoPitch() const noexcept { return vibratoPitch; }
 
@@ -88,6 +92,7 @@ private:
     int vibratoPitch = 0;
     std::vector<XModdedProcessor*> registeredStages;
     std::atomic<bool> allNotesOffPending { false };
+    bool soundOffRequest = false; // audio thread only
     std::atomic<int> activeMidiChannel { 0 };
     juce::RangedAudioParameter* holdParameter = nullptr;
 };

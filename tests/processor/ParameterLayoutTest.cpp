@@ -5,6 +5,7 @@
 #include "engine/parameters/ModulatorParameters.h"
 #include "engine/parameters/ParameterIDs.h"
 #include "engine/parameters/XModProcessorParameterGenerator.h"
+#include "tests/processor/ProcessorRig.h"
 
 #include <gtest/gtest.h>
 
@@ -284,7 +285,7 @@ TEST (Morvex3AudioProcessor, TempoAndTimeModesTakeEffectAtTheNextBlock)
 {
     Morvex3AudioProcessor processor;
     auto& timeUnit = processor.getTimeUnit();
-    EXPECT_EQ (timeUnit.get_display_mode(), vaxo::TimeUnit::millisecondsMode);
+    EXPECT_EQ (timeUnit.get_display_mode(), vaxo::TimeUnit::beatsMode); // the stored switch, already
     EXPECT_EQ (timeUnit.get_tempo(), 120.0);
 
     juce::AudioBuffer<float> buffer (2, 64);
@@ -298,6 +299,20 @@ TEST (Morvex3AudioProcessor, TempoAndTimeModesTakeEffectAtTheNextBlock)
     processor.processParameterChangeQueue (64);
     EXPECT_EQ (timeUnit.get_display_mode(), vaxo::TimeUnit::millisecondsMode);
     EXPECT_EQ (timeUnit.get_parse_mode(), vaxo::TimeUnit::millisecondsMode);
+}
+
+TEST (Morvex3AudioProcessor, TheDefaultPatchsTimeModeShowsBeforeAnyAudio)
+{
+    for (const double stored : { 0.0, 1.0 })
+    {
+        ProcessorRig rig (48000.0, 512, [stored]
+                          { ProcessorRig::writeFactoryPatch ("Morvex 3 Persuader", { { "DontTrackHostTempo", stored } }); });
+        const auto expected = stored != 0.0 ? vaxo::TimeUnit::millisecondsMode : vaxo::TimeUnit::beatsMode;
+        EXPECT_EQ (rig->getTimeUnit().get_display_mode(), expected) << stored;
+        EXPECT_EQ (rig->getTimeUnit().get_parse_mode(), expected) << stored;
+        auto* rate = rig->getValueTreeState().getParameter ("PPCLfoRate");
+        EXPECT_EQ (rate->getText (rate->convertTo0to1 (1.0f), 64).endsWith (" S"), stored != 0.0) << stored;
+    }
 }
 
 TEST (Morvex3AudioProcessor, LockingAParentLocksItsSubParameters)

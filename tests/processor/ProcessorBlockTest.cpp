@@ -187,4 +187,41 @@ TEST(ProcessorAllocations, ProcessBlockNeverAllocates)
         EXPECT_EQ(counting.count(), 0u) << "block " << block;
     }
 }
+
+// Full factory patches (other polyphony, other keyboard mode) loading while a chord plays,
+// and the panic controllers after them.
+TEST(ProcessorAllocations, BlocksAfterFactoryPatchLoadsDuringPlayNeverAllocate)
+{
+    ProcessorRig rig(96000.0, 64, [] {
+        const juce::File presets(Paths::getPathToPresetsFolder());
+        presets.createDirectory();
+        for (const auto& file : juce::File(MORVEX_FACTORY_PATCH_DIR).findChildFiles(juce::File::findFiles, false, "*.xml"))
+            file.copyFileTo(presets.getChildFile(file.getFileName()));
+    });
+    juce::MidiBuffer chord;
+    for (int i = 0; i < 16; ++i)
+        chord.addEvent(juce::MidiMessage::noteOn(1, 36 + 3 * i, (juce::uint8) 100), i);
+    rig.play(64, chord);
+    juce::AudioBuffer<float> buffer(2, 64);
+
+    for (const char* name : { "Glass Pad", "Rubber Bass", "Morvex 3 Persuader", "Duo Brass" })
+    {
+        rig->getPatchManager()->loadPatch(
+            juce::File(Paths::getPathToPresetsFolder()).getChildFile(juce::String(name) + ".xml").getFullPathName());
+        ProcessorRig::pumpMessages(5);
+        for (int block = 0; block < 4; ++block)
+        {
+            juce::MidiBuffer midi;
+            if (block == 0)
+                midi = chord;
+            if (block == 2)
+                midi.addEvent(juce::MidiMessage::controllerEvent(1, 123, 0), 10);
+            if (block == 3)
+                midi.addEvent(juce::MidiMessage::controllerEvent(1, 120, 0), 10);
+            const CountingAllocator::Armed counting;
+            rig->processBlock(buffer, midi);
+            EXPECT_EQ(counting.count(), 0u) << name << ", block " << block;
+        }
+    }
+}
 } // namespace

@@ -177,6 +177,7 @@ struct TailRun
     bool reverb = false;
     bool loadPatch = false;
     bool holdKey = false;
+    int controllerAtRelease = -1; // sent with the note-off when set
 
     juce::AudioBuffer<float> play() const
     {
@@ -200,6 +201,8 @@ struct TailRun
         auto release = noteOff(60);
         if (holdKey)
             release.addEvent(juce::MidiMessage::noteOn(1, 72, (juce::uint8) 100), 0);
+        if (controllerAtRelease >= 0)
+            release.addEvent(juce::MidiMessage::controllerEvent(1, controllerAtRelease, 0), 0);
         rig.play(blockSize, release);
         if (loadPatch)
             rig->getPatchManager()->loadPatch(
@@ -250,5 +253,15 @@ TEST(ProcessorEffectTails, PatchChangeClearsTheTailsOnlyWhenNoKeyIsHeld)
     const auto heldThroughLoad = TailRun { true, true, true, true }.play();
     EXPECT_GT(tailLevelDb(held), -40.0);
     EXPECT_LT(differenceDb(held, heldThroughLoad), tailLevelDb(held) - 60.0);
+}
+
+TEST(ProcessorEffectTails, AllSoundOffClearsTheTailsAtTheNextBlockAndAllNotesOffKeepsThem)
+{
+    const auto ringing = TailRun { true, true }.play();
+    const auto soundOff = TailRun { true, true, false, false, 120 }.play();
+    const auto notesOff = TailRun { true, true, false, false, 123 }.play();
+    EXPECT_GT(tailLevelDb(ringing), -40.0);
+    EXPECT_LT(tailLevelDb(soundOff), tailLevelDb(ringing) - 60.0);
+    EXPECT_LT(differenceDb(ringing, notesOff), tailLevelDb(ringing) - 60.0);
 }
 } // namespace

@@ -149,16 +149,18 @@ TEST_F (ControlStages, LfoRateFollowsTheHostAndTheTempoWhenSynced)
 
 TEST_F (ControlStages, AftertouchRaisesTheLfoRate)
 {
-    // amount x min(0.2 x 100^pressure, 20) Hz on top of "LFOFreq" 1 Hz
+    // pressure x min(0.2 x 100^amount, 20) Hz on top of "LFOFreq" 1 Hz: a route without
+    // pressure leaves the rate alone.
     struct Case { float amount, pressure; double hertz; };
-    for (const auto c : { Case { 0.5f, 1.0f, 11.0 }, Case { 1.0f, 0.5f, 3.0 } })
+    for (const auto c : { Case { 0.5f, 1.0f, 3.0 }, Case { 1.0f, 0.5f, 11.0 }, Case { 1.0f, 0.0f, 1.0 },
+                          Case { 0.0f, 1.0f, 1.2 } })
     {
         set ("LFOFreq", 1.0f);
         drainAll();
         stages[4]->setLfoAftertouch (c.amount, c.pressure);
         auto voice = harness (4);
         stages[4]->requestLfoRestart();
-        voice.run ((long)fs);
+        voice.run ((long)(2.5 * fs));
         const auto starts = voice.cycleStartPositions();
         ASSERT_GE (starts.size(), 2u);
         EXPECT_NEAR (fs * (double)(starts.size() - 1) / (double)(starts.back() - starts.front()), c.hertz, 0.05)

@@ -2,10 +2,13 @@
 #include "tests/engine/dsp/SignalAnalysis.h"
 #include "processor/PluginProcessor.h"
 #include "tests/engine/voice/VoiceRig.h"
+#include "tests/support/SynthRenderHarness.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <limits>
 
 namespace
 {
@@ -284,5 +287,72 @@ TEST (MixerFilter, FullResonanceStaysFiniteAndBoundedInEveryModel)
         }
         std::printf ("%s at full resonance: peak %.2f\n", modelName (model), peak);
         EXPECT_LT (peak, 64.0) << modelName (model);
+    }
+}
+
+TEST (MixerFilter, Model4075AtFullResonanceStaysFiniteAndBoundedOnEveryKey)
+{
+    // Sixteen voices at a time, each of the 128 keys held for 7.5 s: a minute of play.
+    constexpr double rate = 44100.0;
+    SynthRenderHarness h (rate, 512);
+    h.set (ID::KeyboardMode, 3.0f);
+    h.set (ID::Polyphony, 16.0f);
+    h.set (ID::VCO1Amp, 1.0f);
+    h.set (ID::VCAGain, 1.0f);
+    h.set (ID::VCFType, 0.0f);
+    h.set (ID::VCFFreq, 1000.0f);
+    h.set (ID::KeyboardTrackSwitch, 1.0f);
+    h.set (ID::VCFResonance, 1.0f);
+    h.render (4410);
+
+    double peak = 0.0;
+    for (int group = 0; group < 8; ++group)
+    {
+        juce::MidiBuffer on, off;
+        for (int k = group; k < 128; k += 8)
+        {
+            on.addEvent (juce::MidiMessage::noteOn (1, k, (juce::uint8) 100), 0);
+            off.addEvent (juce::MidiMessage::noteOff (1, k), 0);
+        }
+        const auto played = h.render (on, (int) (7.5 * rate));
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < played.getNumSamples(); ++i)
+            {
+                const float x = played.getSample (c, i);
+                ASSERT_TRUE (std::isfinite (x)) << "keys from " << group << " at " << i / rate << " s";
+                peak = std::max (peak, (double) std::abs (x));
+            }
+        h.render (off, 4410);
+    }
+    std::printf ("4075 at full resonance, every key: peak %.2f\n", peak);
+    EXPECT_LT (peak, 64.0);
+}
+
+TEST (MixerFilter, ANonFiniteSampleSilencesOneSubBlockAndTheFilterPlaysOnAfterIt)
+{
+    for (int model = 0; model < 3; ++model)
+    {
+        FilterBench bench (model, 1000.0f, 0.5f);
+        const double a = 0.1, f = 440.0;
+        const double fs = bench.v.fs;
+        const double broken = 64.0 * subBlock / fs; // one input sample at this time is NaN
+        bench.run ([=] (double t)
+                   {
+                       if (std::abs (t - broken) < 0.25 / fs)
+                           return std::numeric_limits<double>::quiet_NaN();
+                       return a * std::sin (2.0 * pi * f * t);
+                   },
+                   256 * subBlock);
+        for (size_t i = 0; i < bench.out.size(); ++i)
+            ASSERT_TRUE (std::isfinite (bench.out[i])) << modelName (model) << " at " << i;
+        for (size_t i = 64 * subBlock; i < 65 * subBlock; ++i)
+            EXPECT_EQ (bench.out[i], 0.0) << modelName (model) << " at " << i;
+
+        // The next note, so to speak: the tone comes back at its level before the fault.
+        const auto level = [&] (size_t from)
+        {
+            return std::abs (tone_phasor (bench.out.data() + from, 1024, bench.v.fs, f, from));
+        };
+        EXPECT_NEAR (to_db (level (200 * subBlock) / level (24 * subBlock)), 0.0, 0.5) << modelName (model);
     }
 }

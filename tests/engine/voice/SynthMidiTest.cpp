@@ -80,6 +80,37 @@ TEST_F (SynthMidiChannel, MonoAfterAChannelChangeWithKeysHeldLeavesNoStuckNote)
 
 using SynthControllers = SynthTestRig;
 
+TEST_F (SynthControllers, AllNotesOffAndAllSoundOffReleaseAChordOnTheActiveChannelOnly)
+{
+    // The chord's release is heard, and within it everything falls silent, pedal or not.
+    struct Case { int controller; bool pedal; };
+    for (const auto c : { Case { 123, false }, Case { 120, false }, Case { 123, true }, Case { 120, true } })
+    {
+        SCOPED_TRACE (testing::Message() << "controller " << c.controller << ", pedal " << c.pedal);
+        prepare (polyMode);
+        h.set (ID::ARRelease, 0.05f);
+        h.setActiveMidiChannel (3);
+        play ({ cc (64, c.pedal ? 127 : 0, 3) });
+        play ({ on (48, 100, 3), on (52, 100, 3), on (55, 100, 3), on (60, 100, 3) }, 4800);
+        ASSERT_EQ (activeVoices(), 4);
+
+        play ({ cc (c.controller, 0, 2) }, 4800);
+        EXPECT_EQ (activeVoices(), 4);
+        EXPECT_GT (rms (play ({}, 4800)), 0.05);
+
+        const auto release = play ({ cc (c.controller, 0, 3) }, 480);
+        EXPECT_GT (rms (release, 0, 48), 0.05);
+        play ({}, 24000);
+        EXPECT_EQ (activeVoices(), 0);
+        EXPECT_LT (rms (play ({}, 4800)), 1e-5);
+        EXPECT_TRUE (h.synth().getHeldNotes().isEmpty());
+        for (int i = 0; i < SynthRenderHarness::voiceCount; ++i)
+            EXPECT_FALSE (h.voice (i).isKeyDown()) << i;
+        EXPECT_EQ (h.synth().takeSoundOffRequest(), c.controller == 120);
+        play ({ cc (64, 0, 3) });
+    }
+}
+
 TEST_F (SynthControllers, SustainPedalHoldsReleasedKeysUntilLifted)
 {
     prepare (polyMode);

@@ -136,9 +136,9 @@ TEST_F (VoiceRouting, PressureSpeedsUpTheLfo)
     rig.set (ID::LFOFreq, 1.0f);
     rig.set (ID::LFOAftertouchAmount, 0.5f);
     rig.render (4800);
-    // "LFOFreq" + amount x min(0.2 x 100^pressure, 20)
+    // "LFOFreq" + pressure x min(0.2 x 100^amount, 20): no pressure, no change
     struct Case { float pressure; double hertz; };
-    for (const auto c : { Case { 1.0f, 11.0 }, Case { 0.5f, 2.0 }, Case { 0.0f, 1.1 } })
+    for (const auto c : { Case { 1.0f, 3.0 }, Case { 0.5f, 2.0 }, Case { 0.0f, 1.0 } })
     {
         rig.voice().setKeyPressure (c.pressure);
         rig.render (512);
