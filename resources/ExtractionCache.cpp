@@ -22,7 +22,8 @@ bool leavesFolder(const juce::String& entryPath)
 bool copyInto(kvx::Input& input, const juce::File& file)
 {
     juce::FileOutputStream stream(file, streamBufferSize);
-    if (! stream.openedOk())
+    // A leftover of the same name would otherwise be appended to.
+    if (! stream.openedOk() || ! stream.setPosition(0) || stream.truncate().failed())
         return false;
     char buffer[copyRun];
     while (! input.Eof())
