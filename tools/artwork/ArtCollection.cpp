@@ -1,5 +1,7 @@
 #include "tools/artwork/ArtCollection.h"
 
+#include "tools/cpt/CPTWriter.h"
+
 #include <stdexcept>
 
 void ArtCollection::addImage (const juce::String& archivePath, const juce::Image& image)
@@ -7,12 +9,12 @@ void ArtCollection::addImage (const juce::String& archivePath, const juce::Image
     juce::MemoryOutputStream png;
     if (! image.isValid() || ! juce::PNGImageFormat().writeImageToStream (image, png))
         throw std::runtime_error ("cannot encode " + archivePath.toStdString());
-    add ({ archivePath, png.getMemoryBlock(), image });
+    add ({ archivePath, png.getMemoryBlock() });
 }
 
 void ArtCollection::addFile (const juce::String& archivePath, const juce::MemoryBlock& bytes)
 {
-    add ({ archivePath, bytes, {} });
+    add ({ archivePath, bytes });
 }
 
 void ArtCollection::add (Entry entry)
@@ -40,4 +42,15 @@ bool ArtCollection::writeTo (const juce::File& folder) const
             return false;
     }
     return true;
+}
+
+juce::Result ArtCollection::packInto (const juce::File& archive) const
+{
+    kvx::CPTWriter writer;
+    for (const auto& entry : items)
+        if (const auto added = writer.Add (entry.path, entry.bytes); added.failed())
+            return added;
+    if (! archive.getParentDirectory().createDirectory())
+        return juce::Result::fail ("cannot create " + archive.getParentDirectory().getFullPathName());
+    return writer.Write (archive, kvx::CPTWriter::Form::enciphered);
 }

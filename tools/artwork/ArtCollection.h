@@ -4,8 +4,8 @@
 
 #include <vector>
 
-// Everything the drawing code hands over, in the order it came: each image kept both as the
-// picture (for review sheets) and as the PNG bytes that go into the archive.
+// Everything the drawing code hands over, in the order it came, as the bytes that go into the
+// archive: images encoded as PNG, other files as they are.
 class ArtCollection final : public ArtSink
 {
 public:
@@ -13,7 +13,6 @@ public:
     {
         juce::String path;
         juce::MemoryBlock bytes;
-        juce::Image image; // invalid for files that are not images
     };
 
     void addImage (const juce::String& archivePath, const juce::Image& image) override;
@@ -24,6 +23,8 @@ public:
 
     // Writes every entry as a file under its archive path below the folder.
     bool writeTo (const juce::File& folder) const;
+    // Packs every entry, enciphered, into the archive file, replacing it.
+    juce::Result packInto (const juce::File& archive) const;
 
 private:
     void add (Entry entry);

@@ -1,5 +1,7 @@
-// morvex_artwork: draws every image of the GUI and writes them out.
-//   morvex_artwork --folder DIR [--review DIR]
+// morvex_artwork_tool: draws every image of the GUI and packs them, enciphered, into the
+// resource archive.
+//   morvex_artwork_tool --archive FILE [--folder DIR] [--review DIR]
+// --folder also writes every file under its archive path; --review writes the review sheets.
 #include "tools/artwork/ArtCollection.h"
 #include "tools/artwork/ReviewSheets.h"
 
@@ -17,6 +19,11 @@ juce::File absolute (const juce::String& path)
 {
     return juce::File::getCurrentWorkingDirectory().getChildFile (path);
 }
+
+double millisecondsSince (double start)
+{
+    return juce::Time::getMillisecondCounterHiRes() - start;
+}
 }
 
 int main (int argc, char** argv)
@@ -25,10 +32,10 @@ int main (int argc, char** argv)
     for (int i = 1; i < argc; ++i)
         args.add (argv[i]);
 
-    const auto folder = optionValue (args, "--folder");
-    if (folder.isEmpty())
+    const auto archive = optionValue (args, "--archive");
+    if (archive.isEmpty())
     {
-        std::cerr << "usage: morvex_artwork --folder DIR [--review DIR]\n";
+        std::cerr << "usage: morvex_artwork_tool --archive FILE [--folder DIR] [--review DIR]\n";
         return 2;
     }
 
@@ -37,27 +44,38 @@ int main (int argc, char** argv)
         const auto started = juce::Time::getMillisecondCounterHiRes();
         ArtCollection art;
         drawControlArt (art);
-        const auto drawn = juce::Time::getMillisecondCounterHiRes();
+#if MORVEX_WITH_PANEL_ART
+        drawPanelArt (art);
+#endif
+        const auto drawing = millisecondsSince (started);
 
-        if (! art.writeTo (absolute (folder)))
+        const auto packed = juce::Time::getMillisecondCounterHiRes();
+        const auto archiveFile = absolute (archive);
+        if (const auto result = art.packInto (archiveFile); result.failed())
         {
-            std::cerr << "morvex_artwork: cannot write " << folder << "\n";
+            std::cerr << "morvex_artwork_tool: " << result.getErrorMessage() << "\n";
             return 1;
         }
-        const auto review = optionValue (args, "--review");
-        if (review.isNotEmpty() && ! ReviewSheets (art).writeTo (absolute (review)))
+        const auto packing = millisecondsSince (packed);
+
+        if (const auto folder = optionValue (args, "--folder"); folder.isNotEmpty() && ! art.writeTo (absolute (folder)))
         {
-            std::cerr << "morvex_artwork: cannot write review sheets to " << review << "\n";
+            std::cerr << "morvex_artwork_tool: cannot write " << folder << "\n";
             return 1;
         }
-        std::cout << "morvex_artwork: " << art.entries().size() << " files, drawn in "
-                  << juce::roundToInt (drawn - started) << " ms, written in "
-                  << juce::roundToInt (juce::Time::getMillisecondCounterHiRes() - drawn) << " ms\n";
+        if (const auto review = optionValue (args, "--review"); review.isNotEmpty() && ! ReviewSheets (art).writeTo (absolute (review)))
+        {
+            std::cerr << "morvex_artwork_tool: cannot write review sheets to " << review << "\n";
+            return 1;
+        }
+        std::cout << "morvex_artwork_tool: " << art.entries().size() << " files; drawn and encoded in "
+                  << juce::roundToInt (drawing) << " ms, packed in " << juce::roundToInt (packing) << " ms; "
+                  << archiveFile.getFullPathName() << " holds " << archiveFile.getSize() << " bytes\n";
         return 0;
     }
     catch (const std::exception& failure)
     {
-        std::cerr << "morvex_artwork: " << failure.what() << "\n";
+        std::cerr << "morvex_artwork_tool: " << failure.what() << "\n";
         return 1;
     }
 }

@@ -1,0 +1,57 @@
+#include "resources/CPTFile.h"
+#include "tests/resources/ArchiveFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using Form = kvx::CPTWriter::Form;
+
+juce::MemoryBlock readWhole(kvx::Input& input)
+{
+    juce::MemoryBlock data(input.GetSize() + 16);
+    const auto got = input.Read(data.getData(), static_cast<std::uint32_t>(data.getSize()));
+    data.setSize(got);
+    return data;
+}
+
+class RoundTrip : public ::testing::TestWithParam<Form>
+{
+protected:
+    ScratchFolder scratch;
+};
+
+// Sizes around the block grid and the extraction's 256-byte runs; the long name and the many
+// entries push names and fields of later records across block boundaries of the index.
+TEST_P(RoundTrip, EveryEntryReadsBackWhole)
+{
+    const std::vector<size_t> sizes { 0, 1, 256, 256 * 3, 4095, 4096, 4097, 3 * 4096 + 17 };
+    kvx::CPTWriter writer;
+    std::vector<std::pair<juce::String, juce::MemoryBlock>> expected;
+    for (size_t i = 0; i < sizes.size(); ++i)
+        expected.emplace_back("Sizes/entry-" + juce::String(sizes[i]) + ".bin", patternBytes(sizes[i], static_cast<int>(i)));
+    for (int i = 0; i < 180; ++i)
+        expected.emplace_back("Many/Deeper/" + juce::String::repeatedString("n", i % 40) + juce::String(i) + ".png",
+                              patternBytes(static_cast<size_t>(i), i));
+    expected.emplace_back(juce::String::repeatedString("Long name ", 60) + ".png", patternBytes(10));
+    expected.emplace_back(juce::String(juce::CharPointer_UTF8("Caf\xc3\xa9/Cr\xc3\xa8me.png")), textBytes("latin"));
+    for (const auto& [path, data] : expected)
+        ASSERT_TRUE(writer.Add(path, data).wasOk()) << path;
+    const auto file = scratch.file("data.cpt4");
+    ASSERT_TRUE(writer.Write(file, GetParam()).wasOk());
+
+    kvx::CPTFile archive(file.getFullPathName());
+    EXPECT_EQ(archive.IsEnciphered(), GetParam() == Form::enciphered);
+    for (const auto& [path, data] : expected)
+    {
+        auto input = archive.CreateInputStreamForPath(path);
+        ASSERT_NE(input, nullptr) << path;
+        EXPECT_EQ(input->GetSize(), data.getSize()) << path;
+        EXPECT_EQ(readWhole(*input), data) << path;
+        EXPECT_TRUE(input->Eof()) << path;
+    }
+    EXPECT_EQ(file.getSize() % 4096, 0) << "the file is padded to whole blocks";
+}
+
+INSTANTIATE_TEST_SUITE_P(BothForms, RoundTrip, ::testing::Values(Form::plain, Form::enciphered));
+} // namespace
