@@ -15,22 +15,27 @@ constexpr int cornerSize = 19;
 constexpr int gradingWidth = 55, gradingHeight = 281;
 
 // A halo around the knob's edge: wider and brighter with every frame. The knob covers the
-// middle, so only the ring beyond its edge shows.
-void paintKnobGlow (juce::Graphics& g, int frame)
+// middle, so only the ring beyond its edge shows. Computed per pixel so every pixel's opacity
+// only ever rises from one frame to the next.
+juce::Image paintKnobGlow (int frame)
 {
     const auto depth = (float) frame / (float) (glowFrames - 1);
     const auto w = (float) glowSize;
-    const juce::Point<float> c (w * 0.5f, w * 0.5f);
-    const auto outer = w * (0.43f + 0.07f * depth);
-    const auto edge = w * 0.395f;
+    const auto edge = w * 0.395f, outer = w * (0.43f + 0.07f * depth);
     const auto strength = 0.35f + 0.65f * depth;
+    const auto hot = LitArt::core.interpolatedWith (LitArt::glow, 0.45f);
 
-    juce::ColourGradient halo (LitArt::glow.withAlpha (strength), c, LitArt::glow.withAlpha (0.0f),
-                               c.translated (outer, 0.0f), true);
-    halo.addColour (edge / outer, LitArt::core.interpolatedWith (LitArt::glow, 0.45f).withAlpha (strength));
-    halo.addColour ((edge + (outer - edge) * 0.35f) / outer, LitArt::glow.withAlpha (strength * 0.6f));
-    g.setGradientFill (halo);
-    g.fillEllipse (juce::Rectangle<float> (outer * 2.0f, outer * 2.0f).withCentre (c));
+    juce::Image image (juce::Image::ARGB, glowSize, glowSize, true);
+    for (int y = 0; y < glowSize; ++y)
+        for (int x = 0; x < glowSize; ++x)
+        {
+            const auto r = juce::Point<float> ((float) x + 0.5f, (float) y + 0.5f).getDistanceFrom ({ w * 0.5f, w * 0.5f });
+            const auto across = juce::jlimit (0.0f, 1.0f, (r - edge) / (outer - edge));
+            const auto fade = (1.0f - across) * (1.0f - across);
+            if (fade > 0.0f)
+                image.setPixelAt (x, y, hot.interpolatedWith (LitArt::glow, juce::jmin (1.0f, across * 2.0f)).withAlpha (strength * fade));
+        }
+    return image;
 }
 
 // The slider glows fill the slider's track rectangle: a soft column along the track.
@@ -84,7 +89,7 @@ void drawXModOverlays (ArtSink& sink)
 {
     for (int frame = 0; frame < glowFrames; ++frame)
         sink.addImage ("XModKnobGlowDark/XMod knob glow dark" + juce::String (frame).paddedLeft ('0', 4) + ".png",
-                       paintImage (glowSize, glowSize, [frame] (juce::Graphics& g) { paintKnobGlow (g, frame); }));
+                       paintKnobGlow (frame));
 
     sink.addImage ("xmod slider static glow new.png", paintImage (sliderGlowWidth, sliderGlowHeight, [] (juce::Graphics& g) {
                        paintSliderGlow (g, 0.35f, 6.0f);
