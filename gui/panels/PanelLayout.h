@@ -143,7 +143,7 @@ inline constexpr Label labels[] = {
     { "NOISE", Text::heading, headingBand(56, 182) },   { "SUB OSC", Text::heading, headingBand(212, 396) },
     { "COARSE", Text::caption, under(coarse) },        { "FINE", Text::caption, under(fine) },
     { "WHITE", Text::legend, over(noise, 22) },         { "PINK", Text::legend, under(noise, 22) },
-    { "OCTAVE", Text::caption, over(octave) },          { "GLIDE", Text::heading, groupBand(140, 303) },
+    { "OCTAVE", Text::caption, over(octave, 26, 3, 16) },          { "GLIDE", Text::heading, groupBand(140, 303) },
     { "PPC", Text::heading, groupBand(308, 396) },      { "RANGE", Text::caption, under(bendRange, 26, 3, 0) },
     { "TIME", Text::caption, under(glide) },            { "VCO 2", Text::caption, under(vco2Glide) },
     { "RATE", Text::caption, under(ppcRate) },      { "BEND", Text::caption, under(leftPad, 24, 18) },

@@ -54,7 +54,11 @@ void PanelPrinter::printPanel(const PanelLayout::Panel& panel)
     switch (panel.style)
     {
         case PanelLayout::Frame::module: printModuleFrame(frame); break;
-        case PanelLayout::Frame::strip: printWell(frame, 12.0f, skin.well); break;
+        case PanelLayout::Frame::strip:
+            printWell(frame, 12.0f, skin.well);
+            g.setColour(skin.outline);
+            g.drawRoundedRectangle(frame.expanded(2.0f), 14.0f, 1.5f);
+            break;
         case PanelLayout::Frame::keybed: printKeybed(frame); break;
     }
     for (const auto& control : panel.controls)
@@ -74,8 +78,8 @@ void PanelPrinter::printModuleFrame(juce::Rectangle<float> frame)
     // Bevel: lit from above, so the upper edge catches the light and the lower one falls in shade.
     g.setGradientFill(juce::ColourGradient(skin.edgeLight, 0.0f, frame.getY(), skin.edgeDark, 0.0f, frame.getBottom(), false));
     g.drawRoundedRectangle(frame.reduced(1.5f), moduleCorner - 1.5f, 2.5f);
-    g.setColour(juce::Colours::black.withAlpha(0.55f));
-    g.drawRoundedRectangle(frame, moduleCorner, 1.0f);
+    g.setColour(skin.outline);
+    g.drawRoundedRectangle(frame, moduleCorner, 1.5f);
 }
 
 void PanelPrinter::printControl(const PanelLayout::Control& control)

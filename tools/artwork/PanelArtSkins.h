@@ -13,6 +13,7 @@ struct PanelSkin
     juce::Colour chassisTop, chassisBottom;
     juce::Colour faceTop, faceBottom; // a panel's face
     juce::Colour edgeLight, edgeDark; // a panel's bevel
+    juce::Colour outline;             // the line round a panel
     juce::Colour heading, caption, legend;
     juce::Colour rule;  // the lines beside headings
     juce::Colour slot;  // slider slots and switch wells
