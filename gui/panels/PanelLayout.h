@@ -15,7 +15,6 @@ struct Rect
 
     constexpr int right() const { return x + width; }
     constexpr int bottom() const { return y + height; }
-    constexpr int centreX() const { return x + width / 2; }
     constexpr bool contains(const Rect& r) const
     {
         return r.x >= x && r.y >= y && r.right() <= right() && r.bottom() <= bottom();
