@@ -42,7 +42,10 @@ void kvx::BlockSource::LoadBlock(std::int64_t block)
     const auto got = std::fread(buffer, 1, Format::blockSize, file);
     std::memset(buffer + got, 0, Format::blockSize - got);
     if (key.has_value())
+    {
         Format::DecipherBlock(buffer, *key);
+        std::memset(buffer + got, 0, Format::blockSize - got);
+    }
     bufferedBlock = block;
 }
 

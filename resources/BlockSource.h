@@ -32,8 +32,8 @@ public:
     // The archive file's length when it was opened.
     std::uint64_t GetFileSize() const { return fileSize; }
 
-    // Loads block k (the 4096 bytes at base + k * 4096). A short read leaves zeros, never the
-    // previous block's bytes, so a truncated archive cannot pass old data off as new.
+    // Loads block k (the 4096 bytes at base + k * 4096). The part a short read leaves out is zeros,
+    // never the previous block's bytes, so a truncated archive cannot pass old data off as new.
     void LoadBlock(std::int64_t block);
     // Copies count bytes from the position (counted from the base), loading blocks as needed.
     void Copy(std::uint64_t position, std::uint8_t* destination, std::uint32_t count);

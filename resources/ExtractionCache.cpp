@@ -21,6 +21,8 @@ bool leavesFolder(const juce::String& entryPath)
 
 bool copyInto(kvx::Input& input, const juce::File& file)
 {
+    // The stream would append to a leftover of the same name.
+    file.deleteFile();
     juce::FileOutputStream stream(file, streamBufferSize);
     if (! stream.openedOk())
         return false;
@@ -32,6 +34,7 @@ bool copyInto(kvx::Input& input, const juce::File& file)
         if (got < copyRun)
             break;
     }
+    // The framework's flush also syncs the file, so the rename never publishes unstored bytes.
     stream.flush();
     return stream.getStatus().wasOk();
 }

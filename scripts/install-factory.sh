@@ -1,23 +1,13 @@
 #!/usr/bin/env bash
-# Installs the factory patches into the machine-wide factory folder, where the program
-# looks for them (through sudo when not root). Idempotent: copies only files that differ.
+# Installs the factory patches and, when the build tree holds one, the resource archive into the
+# machine-wide folder where the program looks for them (through sudo when not root).
+# Idempotent: copies only files that differ.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-source_folder=resources/factory/patches
 # The framework's machine-wide application-data folder on Linux is /opt.
-target="/opt/Application Support/Kelvane/Morvex3/Patches"
-
-changed=()
-for patch in "$source_folder"/*.xml; do
-    if ! cmp -s "$patch" "$target/$(basename "$patch")"; then
-        changed+=("$patch")
-    fi
-done
-
-if [ ${#changed[@]} -eq 0 ]; then
-    exit 0
-fi
+product_folder="/opt/Application Support/Kelvane/Morvex3"
+built_archive=build/release/resources/data.cpt4
 
 if [ "$(id -u)" -eq 0 ]; then
     sudo=()
@@ -25,6 +15,24 @@ else
     sudo=(sudo)
 fi
 
-echo "Installing ${#changed[@]} factory patches into $target"
-"${sudo[@]}" install -d -m 755 "$target"
-"${sudo[@]}" install -m 644 "${changed[@]}" "$target/"
+# install_changed <target folder> <file>...: installs the files that differ from the installed ones.
+install_changed() {
+    local target=$1; shift
+    local changed=()
+    for file in "$@"; do
+        if ! cmp -s "$file" "$target/$(basename "$file")"; then
+            changed+=("$file")
+        fi
+    done
+    if [ ${#changed[@]} -eq 0 ]; then
+        return 0
+    fi
+    echo "Installing ${#changed[@]} file(s) into $target"
+    "${sudo[@]}" install -d -m 755 "$target"
+    "${sudo[@]}" install -m 644 "${changed[@]}" "$target/"
+}
+
+install_changed "$product_folder/Patches" resources/factory/patches/*.xml
+if [ -f "$built_archive" ]; then
+    install_changed "$product_folder" "$built_archive"
+fi

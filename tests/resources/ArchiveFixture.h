@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
 #include <initializer_list>
 #include <utility>
 
@@ -61,14 +65,19 @@ public:
     void put32(size_t offset, std::uint32_t value) { kvx::Format::WriteLittle32(at(offset), value); }
     std::uint32_t get32(size_t offset) { return kvx::Format::ReadLittle32(at(offset)); }
     void putText(size_t offset, const char* text) { std::memcpy(at(offset), text, std::strlen(text)); }
-    void truncate(size_t newSize) { bytes.setSize(newSize); }
+    // The stored file ends here, cut after enciphering as a short copy of the file would be.
+    void truncate(size_t newSize) { storedSize = newSize; }
 
-    // Writes the bytes back, enciphered again in the archive's own form.
-    void store()
+    // Writes the bytes back, enciphered again in the archive's own form. A new file each time:
+    // rewriting one in place makes the file system flush it, which thousands of cases cannot afford.
+    void store() { store(file); }
+    void store(const juce::File& target)
     {
         juce::MemoryBlock out(bytes);
         transform(true, static_cast<std::uint8_t*>(out.getData()), out.getSize());
-        file.replaceWithData(out.getData(), out.getSize());
+        target.deleteFile();
+        std::ofstream stream(target.getFullPathName().toStdString(), std::ios::binary | std::ios::trunc);
+        stream.write(static_cast<const char*>(out.getData()), static_cast<std::streamsize>(std::min(storedSize, out.getSize())));
     }
 
     // Offsets of the chunks the writer lays out behind the header.
@@ -89,5 +98,6 @@ private:
     juce::File file;
     juce::MemoryBlock bytes;
     bool enciphered = false;
+    size_t storedSize = SIZE_MAX;
     kvx::Format::Key key {};
 };

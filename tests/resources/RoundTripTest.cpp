@@ -42,6 +42,11 @@ TEST_P(RoundTrip, EveryEntryReadsBackWhole)
 
     kvx::CPTFile archive(file.getFullPathName());
     EXPECT_EQ(archive.IsEnciphered(), GetParam() == Form::enciphered);
+    std::uint64_t firstData = UINT64_MAX;
+    for (const auto& entry : archive.GetEntries())
+        if (! entry.isFolder)
+            firstData = std::min(firstData, entry.dataOffset);
+    EXPECT_GE(firstData, 4u * 4096) << "the index crosses at least two block boundaries";
     for (const auto& [path, data] : expected)
     {
         auto input = archive.CreateInputStreamForPath(path);
@@ -54,4 +59,83 @@ TEST_P(RoundTrip, EveryEntryReadsBackWhole)
 }
 
 INSTANTIATE_TEST_SUITE_P(BothForms, RoundTrip, ::testing::Values(Form::plain, Form::enciphered));
+} // namespace
+
+namespace
+{
+class ArchiveLookup : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        writeArchive(file, { { "Keyboard/Blackkey-up.png", textBytes("black") },
+                             { "Keyboard/Whitekey-up.png", textBytes("white") },
+                             { "Keyboard/Small/Dot.png", textBytes("dot") },
+                             { "Slider Glow-99.png", textBytes("glow") },
+                             { juce::String(juce::CharPointer_UTF8("Caf\xc3\xa9.png")), textBytes("e-acute") } });
+        archive = std::make_unique<kvx::CPTFile>(file.getFullPathName());
+    }
+
+    ScratchFolder scratch;
+    juce::File file = scratch.file("data.cpt4");
+    std::unique_ptr<kvx::CPTFile> archive;
+};
+
+TEST_F(ArchiveLookup, FoldersComeFromThePathsAndListTheirChildrenInFileOrder)
+{
+    EXPECT_TRUE(archive->IsPathFolder("Keyboard"));
+    EXPECT_TRUE(archive->IsPathFolder("Keyboard/Small"));
+    EXPECT_FALSE(archive->IsPathFolder("Keyboard/Blackkey-up.png"));
+    EXPECT_FALSE(archive->IsPathFolder("keyboard")) << "lookup is case-sensitive";
+    EXPECT_FALSE(archive->IsPathFolder("Keyboard/")) << "separators are not normalised";
+
+    EXPECT_TRUE(archive->PathExists("Keyboard"));
+    EXPECT_TRUE(archive->PathExists("Slider Glow-99.png"));
+    EXPECT_FALSE(archive->PathExists("/Slider Glow-99.png"));
+    EXPECT_FALSE(archive->PathExists(""));
+
+    juce::StringArray children { "kept" };
+    archive->GetPathChildren("Keyboard", children);
+    EXPECT_EQ(children, (juce::StringArray { "kept", "Keyboard/Blackkey-up.png", "Keyboard/Whitekey-up.png",
+                                             "Keyboard/Small" }));
+    juce::StringArray top;
+    archive->GetPathChildren("Keyboard/Small", top);
+    EXPECT_EQ(top, juce::StringArray { "Keyboard/Small/Dot.png" });
+}
+
+TEST_F(ArchiveLookup, AFileOrAnUnknownPathLeavesTheChildListAlone)
+{
+    for (const auto* path : { "Keyboard/Blackkey-up.png", "Nowhere", "" })
+    {
+        juce::StringArray children { "kept" };
+        archive->GetPathChildren(path, children);
+        EXPECT_EQ(children, juce::StringArray { "kept" }) << path;
+    }
+}
+
+TEST_F(ArchiveLookup, ReadersExistForEveryEntryAndForNothingElse)
+{
+    EXPECT_EQ(archive->CreateInputStreamForPath("Keyboard/Blackkey-up.png.bak"), nullptr);
+    EXPECT_EQ(archive->CreateInputStreamForPath("Nowhere"), nullptr);
+    const auto folder = archive->CreateInputStreamForPath("Keyboard");
+    ASSERT_NE(folder, nullptr) << "a folder entry has a reader too";
+    EXPECT_EQ(folder->GetSize(), 0u);
+    EXPECT_TRUE(folder->Eof());
+}
+
+TEST_F(ArchiveLookup, ALatin1NameIsFoundUnderItsCodePoint)
+{
+    const juce::String utf8Name(juce::CharPointer_UTF8("Caf\xc3\xa9.png"));
+    auto input = archive->CreateInputStreamForPath(utf8Name);
+    ASSERT_NE(input, nullptr);
+    char text[8] {};
+    EXPECT_EQ(input->Read(text, sizeof(text)), 7u);
+    EXPECT_STREQ(text, "e-acute");
+
+    // The index holds the one byte 0xE9, not its two UTF-8 bytes.
+    ArchiveBytes bytes(file);
+    const std::string plain(reinterpret_cast<const char*>(bytes.at(0)), bytes.size());
+    EXPECT_NE(plain.find("Caf\xe9.png"), std::string::npos);
+    EXPECT_EQ(plain.find("Caf\xc3\xa9"), std::string::npos);
+}
 } // namespace
