@@ -23,7 +23,7 @@ ImageHandler::ImageHandler()
 
 ImageHandler::ImageHandler(const juce::File& archiveFile, const juce::File& cacheFolder)
 {
-    if (archiveFile == juce::File() || ! archiveFile.existsAsFile())
+    if (! archiveFile.existsAsFile())
     {
         archiveMissing = true;
         return;

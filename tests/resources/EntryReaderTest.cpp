@@ -135,7 +135,16 @@ TEST_P(EntryReader, ReadersAreIndependentAndACloseIsFinal)
 
     first->Close();
     EXPECT_EQ(first->CurPos(), 0u);
-    EXPECT_THROW(first->Read(a.data(), 10), kvx::Exception) << "a closed reader cannot read, nor crash";
+    try
+    {
+        first->Read(a.data(), 10);
+        ADD_FAILURE() << "a closed reader read";
+    }
+    catch (const kvx::Exception& e)
+    {
+        EXPECT_EQ(e.GetMessage(), "Couldn't seek to offset in CPT2 archive") << "reported, not a crash";
+        EXPECT_NE(e.GetCode(), 0);
+    }
     archive.reset();
     EXPECT_EQ(second->Read(b.data(), 100), 100u) << "a reader outlives its archive object";
 }

@@ -42,6 +42,11 @@ TEST_P(RoundTrip, EveryEntryReadsBackWhole)
 
     kvx::CPTFile archive(file.getFullPathName());
     EXPECT_EQ(archive.IsEnciphered(), GetParam() == Form::enciphered);
+    std::uint64_t firstData = UINT64_MAX;
+    for (const auto& entry : archive.GetEntries())
+        if (! entry.isFolder)
+            firstData = std::min(firstData, entry.dataOffset);
+    EXPECT_GE(firstData, 4u * 4096) << "the index crosses at least two block boundaries";
     for (const auto& [path, data] : expected)
     {
         auto input = archive.CreateInputStreamForPath(path);

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-// The drawing tools every piece of control artwork shares: blank canvases, vertical film
+// The drawing tools all the control artwork shares: blank canvases, vertical film
 // strips, soft shadows and glows, and the bevelled faces of buttons and switches. Keeping them
 // in one place gives every face the same light (from above) and the same edge treatment.
 namespace ArtPainting

@@ -13,7 +13,8 @@ struct ArtSkin
     juce::String folder;        // "White", "Black", "Orange": delay icon folders
     juce::String waveformFolder; // "White", "Gold", "Orange"
     juce::String upperWord;     // "WHITE", "GOLD", "ORANGE": XMod button names
-    juce::String onOffRockerOn; // the on face of the on/off rocker
+    juce::String rockerFamily;  // "White" or "Grey": the rocker faces the skin shows
+    juce::String onOffRockerOn; // the on face of the on/off rocker, lit in the accent colour
     juce::Colour panel;         // the tone of the panel the faces sit on
     juce::Colour accent;        // the skin's lit colour
     ArtPainting::Face face;     // its plain buttons

@@ -53,7 +53,7 @@ juce::Path crossoverGlyph()
         arrows.lineTo (to + back - side);
     };
     addArrow ({ 12.0f, 22.0f }, { 31.0f, 10.0f });
-    addArrow ({ 12.0f, 10.0f }, { 31.0f, 22.0f });
+    addArrow ({ 31.0f, 22.0f }, { 12.0f, 10.0f });
     return arrows;
 }
 

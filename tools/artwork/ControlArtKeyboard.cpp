@@ -59,8 +59,8 @@ juce::Image blackKey (bool down)
         // The top face between two lit side bevels, then the sloped front end.
         const auto front = down ? 12.0f : 24.0f;
         const auto top = body.reduced (5.0f, 0.0f).withTrimmedBottom (front);
-        g.setGradientFill (juce::ColourGradient::vertical (juce::Colour (0xff141416), top.getY(),
-                                                           juce::Colour (down ? 0xff1f2023 : 0xff2b2c30), top.getBottom()));
+        g.setGradientFill (juce::ColourGradient::vertical (juce::Colour (0xff1b1c1e), top.getY(),
+                                                           juce::Colour (down ? 0xff202124 : 0xff2a2b2f), top.getBottom()));
         g.fillRoundedRectangle (top, 2.0f);
         g.setGradientFill (juce::ColourGradient::horizontal (juce::Colour (0xff3b3c40), body.getX(), juce::Colour (0xff111113), body.getX() + 5.0f));
         g.fillRect (body.getX(), 0.0f, 5.0f, top.getBottom());
@@ -70,14 +70,15 @@ juce::Image blackKey (bool down)
                                                            juce::Colour (0xff0c0c0d), body.getBottom()));
         g.fillRoundedRectangle (body.getX() + 2.0f, top.getBottom(), body.getWidth() - 4.0f, front - 2.0f, 3.0f);
 
-        // A soft reflection along the top face.
-        g.setGradientFill (juce::ColourGradient::horizontal (juce::Colours::white.withAlpha (0.0f), top.getX(),
-                                                             juce::Colours::white.withAlpha (0.0f), top.getRight()));
+        // A soft reflection down the top face, and the casing's shadow over its far end.
         juce::ColourGradient sheen (juce::Colours::white.withAlpha (0.0f), top.getX(), 0.0f, juce::Colours::white.withAlpha (0.0f),
                                     top.getRight(), 0.0f, false);
-        sheen.addColour (0.35, juce::Colours::white.withAlpha (down ? 0.05f : 0.1f));
+        sheen.addColour (0.35, juce::Colours::white.withAlpha (down ? 0.05f : 0.09f));
         g.setGradientFill (sheen);
-        g.fillRect (top.withTrimmedTop (top.getHeight() * 0.3f));
+        g.fillRect (top);
+        g.setGradientFill (juce::ColourGradient::vertical (juce::Colours::black.withAlpha (0.6f), 0.0f, juce::Colours::transparentBlack,
+                                                           down ? 30.0f : 18.0f));
+        g.fillRect (body.withHeight (down ? 30.0f : 18.0f));
     });
 }
 

@@ -137,7 +137,7 @@ void paintLargeKnob (juce::Graphics& g, int frame)
     fillDisc (g, c, cap, juce::Colour (0xff3c3d42), juce::Colour (0xff0b0b0c), c.translated (0.0f, -cap * 0.45f));
     g.setGradientFill (juce::ColourGradient (juce::Colours::white.withAlpha (0.5f), c.x, c.y - cap * 0.62f,
                                              juce::Colours::white.withAlpha (0.0f), c.x, c.y - cap * 0.05f, false));
-    g.fillEllipse (juce::Rectangle<float> (cap * 1.3f, cap * 0.7f).withCentre (c.translated (0.0f, -cap * 0.45f)));
+    g.fillEllipse (juce::Rectangle<float> (cap * 1.1f, cap * 0.55f).withCentre (c.translated (0.0f, -cap * 0.5f)));
 
     // Ivory pointer line from the cap across the skirt.
     juce::Path pointer;

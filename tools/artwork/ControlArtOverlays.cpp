@@ -21,8 +21,8 @@ juce::Image paintKnobGlow (int frame)
 {
     const auto depth = (float) frame / (float) (glowFrames - 1);
     const auto w = (float) glowSize;
-    const auto edge = w * 0.395f, outer = w * (0.43f + 0.07f * depth);
-    const auto strength = 0.35f + 0.65f * depth;
+    const auto edge = w * 0.395f, outer = w * (0.445f + 0.055f * depth);
+    const auto strength = 0.45f + 0.55f * depth;
     const auto hot = LitArt::core.interpolatedWith (LitArt::glow, 0.45f);
 
     juce::Image image (juce::Image::ARGB, glowSize, glowSize, true);
@@ -31,7 +31,7 @@ juce::Image paintKnobGlow (int frame)
         {
             const auto r = juce::Point<float> ((float) x + 0.5f, (float) y + 0.5f).getDistanceFrom ({ w * 0.5f, w * 0.5f });
             const auto across = juce::jlimit (0.0f, 1.0f, (r - edge) / (outer - edge));
-            const auto fade = (1.0f - across) * (1.0f - across);
+            const auto fade = std::pow (1.0f - across, 1.5f);
             if (fade > 0.0f)
                 image.setPixelAt (x, y, hot.interpolatedWith (LitArt::glow, juce::jmin (1.0f, across * 2.0f)).withAlpha (strength * fade));
         }

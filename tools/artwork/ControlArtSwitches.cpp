@@ -49,7 +49,8 @@ void paintPaddle (juce::Graphics& g, juce::Rectangle<float> well, Tilt tilt, con
     g.setGradientFill (juce::ColourGradient::vertical (juce::Colour (towardsEnd ? 0xff5a5c61 : 0xff232427), raised.getY(),
                                                        juce::Colour (towardsEnd ? 0xff232427 : 0xff4a4c50), raised.getBottom()));
     g.fillRoundedRectangle (raised, 2.5f);
-    g.setGradientFill (juce::ColourGradient::vertical (juce::Colour (0xff121214), sunk.getY(), juce::Colour (0xff050505), sunk.getBottom()));
+    g.setGradientFill (juce::ColourGradient::vertical (juce::Colour (towardsEnd ? 0xff1a1b1e : 0xff0b0b0c), sunk.getY(),
+                                                       juce::Colour (towardsEnd ? 0xff0b0b0c : 0xff1a1b1e), sunk.getBottom()));
     g.fillRoundedRectangle (sunk, 2.0f);
 
     // The raised end's lit edge and the shadow it throws across the pivot.
@@ -195,10 +196,10 @@ void drawSwitchFaces (ArtSink& sink)
         sink.addImage (family + " switch BLACK-UP.png", rocker (bezel, Tilt::up));
         sink.addImage (family + " switch BLACK-DWN.png", rocker (bezel, Tilt::down));
     }
-    sink.addImage ("Blue switch-on-41x61.png", rocker (whiteBezel, Tilt::down, { true, juce::Colour (0xff2f8cff), true }));
-    sink.addImage ("Grey switch-on-41x61.png", rocker (greyBezel, Tilt::down, { true, juce::Colour (0xffd9c36a), true }));
-    sink.addImage ("White switch-on-41x61.png", rocker (whiteBezel, Tilt::down, { true, juce::Colour (0xfffe5000), true }));
-    sink.addImage ("Grey switch-off-41x61.png", rocker (greyBezel, Tilt::up, { true, juce::Colour (0xffd9c36a), false }));
+    for (const auto& skin : artSkins())
+        sink.addImage (skin.onOffRockerOn, rocker (skin.rockerFamily == "Grey" ? greyBezel : whiteBezel, Tilt::down,
+                                                   { true, skin.accent, true }));
+    sink.addImage ("Grey switch-off-41x61.png", rocker (greyBezel, Tilt::up, { true, artSkins()[1].accent, false }));
 
     sink.addImage ("Noise_switch-white-41x61.png", rocker (greyBezel, Tilt::up, { true, juce::Colour (0xffe8f0ff), true }));
     sink.addImage ("Noise_switch-pink-41x61.png", rocker (greyBezel, Tilt::down, { true, juce::Colour (0xffff6fa8), true }));

@@ -44,8 +44,7 @@ float tileScale (const juce::Image& image)
 class SheetBuilder
 {
 public:
-    SheetBuilder (const ArtCollection& art, const ArtSkin& skin, bool sharesWhiteRockers)
-        : art (art), skin (skin), rocker (sharesWhiteRockers ? "White" : "Grey") {}
+    SheetBuilder (const ArtCollection& art, const ArtSkin& skin) : art (art), skin (skin), rocker (skin.rockerFamily) {}
 
     std::vector<Section> sections() const
     {
@@ -240,7 +239,7 @@ bool ReviewSheets::writeTo (const juce::File& folder) const
     for (size_t i = 0; i < artSkins().size(); ++i)
     {
         const auto& skin = artSkins()[i];
-        const auto sheet = drawSheet (SheetBuilder (art, skin, skin.name != "MKII").sections(), skin.panel);
+        const auto sheet = drawSheet (SheetBuilder (art, skin).sections(), skin.panel);
         const auto file = folder.getChildFile ("review-" + skin.name + ".png");
         file.deleteFile();
         juce::FileOutputStream out (file);
