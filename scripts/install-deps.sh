@@ -12,6 +12,8 @@ packages=(
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     xvfb xauth
 )
+# The fuzzers: clang with libFuzzer.
+packages+=(clang libfuzzer-14-dev)
 
 missing=()
 for p in "${packages[@]}"; do
