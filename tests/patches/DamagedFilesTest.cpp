@@ -128,7 +128,9 @@ TEST_P(DamagedLibraryAtStart, IsKeptAsideAndTheRescanListsTheUsersPatches)
     const auto libraryFile = rig.scratch.file("UPB_md_lib.xml");
     rig.scratch.file("UPB_md_lib.xml.damaged").replaceWithText("an older one");
     const auto& damaged = GetParam().second;
-    ASSERT_TRUE(libraryFile.replaceWithData(damaged.getData(), damaged.getSize()));
+    // Replacing with no data would delete the file.
+    ASSERT_TRUE(damaged.isEmpty() ? libraryFile.create().wasOk()
+                                  : libraryFile.replaceWithData(damaged.getData(), damaged.getSize()));
 
     for (int start = 0; start < 2; ++start)
     {
