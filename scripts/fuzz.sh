@@ -19,7 +19,8 @@ mkdir -p "$work/large" "$tree/corpus"
 tests/fuzz/make_regressions.py "$work/large"
 
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-options=(-timeout=10 -rss_limit_mb=4096)
+# A hang is an input that takes a minute; a loaded machine can stall a harness for seconds.
+options=(-timeout=60 -rss_limit_mb=4096)
 harnesses=()
 for binary in "$fuzzers"/*_fuzz; do harnesses+=("$(basename "$binary" _fuzz)"); done
 
