@@ -1,7 +1,8 @@
 // Renders a standard MIDI file through the whole instrument with a patch file into a WAV
-// file and prints the real-time factor of the processing.
+// file and prints the real-time factor of the processing. A MIDI file lasting more than an
+// hour is refused unless --max-seconds raises the limit.
 //
-//     render_tool <midi file> <patch file> <output wav> [sample rate] [block size]
+//     render_tool [--max-seconds N] <midi file> <patch file> <output wav> [sample rate] [block size]
 
 #include "processor/OfflineRenderer.h"
 
@@ -11,25 +12,37 @@
 
 int main(int argc, char* argv[])
 {
-    if (argc < 4 || argc > 6)
+    juce::StringArray arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.add(juce::String::fromUTF8(argv[i]));
+
+    OfflineRenderer::Settings settings;
+    if (const auto flag = arguments.indexOf("--max-seconds"); flag >= 0)
     {
-        std::cerr << "usage: render_tool <midi file> <patch file> <output wav> [sample rate] [block size]\n";
+        const auto limit = arguments[flag + 1];
+        settings.maxMidiSeconds = limit.containsOnly("0123456789.") && limit.isNotEmpty() ? limit.getDoubleValue() : -1.0;
+        arguments.removeRange(flag, 2);
+    }
+
+    if (arguments.size() < 3 || arguments.size() > 5)
+    {
+        std::cerr << "usage: render_tool [--max-seconds N] <midi file> <patch file> <output wav> [sample rate] "
+                     "[block size]\n";
         return 2;
     }
 
     const juce::ScopedJuceInitialiser_GUI framework;
-    const auto fromArgument = [](const char* text) {
-        return juce::File::getCurrentWorkingDirectory().getChildFile(juce::String::fromUTF8(text));
+    const auto fromArgument = [](const juce::String& text) {
+        return juce::File::getCurrentWorkingDirectory().getChildFile(text);
     };
 
-    OfflineRenderer::Settings settings;
-    settings.midiFile = fromArgument(argv[1]);
-    settings.patchFile = fromArgument(argv[2]);
-    settings.outputFile = fromArgument(argv[3]);
-    if (argc > 4)
-        settings.sampleRate = juce::String(argv[4]).getDoubleValue();
-    if (argc > 5)
-        settings.blockSize = juce::String(argv[5]).getIntValue();
+    settings.midiFile = fromArgument(arguments[0]);
+    settings.patchFile = fromArgument(arguments[1]);
+    settings.outputFile = fromArgument(arguments[2]);
+    if (arguments.size() > 3)
+        settings.sampleRate = arguments[3].getDoubleValue();
+    if (arguments.size() > 4)
+        settings.blockSize = arguments[4].getIntValue();
 
     const auto result = OfflineRenderer::render(settings);
     if (! result.succeeded())

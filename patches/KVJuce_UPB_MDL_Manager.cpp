@@ -126,7 +126,7 @@ bool KVJuce_UPB_MDL_Manager::writeToFile()
     return KV_GzipHandler::writeValueTreeToFile (copy, libraryFile);
 }
 
-void KVJuce_UPB_MDL_Manager::populateVTFromFile()
+bool KVJuce_UPB_MDL_Manager::populateVTFromFile()
 {
     libraryTree.removeAllChildren (nullptr);
     libraryTree.removeAllProperties (nullptr);
@@ -134,7 +134,7 @@ void KVJuce_UPB_MDL_Manager::populateVTFromFile()
     const auto stored = KV_GzipHandler::getValueTreeFromFile (libraryFile);
 
     if (! stored.hasType (ids::Library))
-        return;
+        return false;
 
     for (int i = 0; i < stored.getNumProperties(); ++i)
         libraryTree.setProperty (stored.getPropertyName (i), stored[stored.getPropertyName (i)], nullptr);
@@ -154,6 +154,20 @@ void KVJuce_UPB_MDL_Manager::populateVTFromFile()
         writeToFile();
         removedNodeCount = 0;
     }
+
+    return true;
+}
+
+bool KVJuce_UPB_MDL_Manager::keepDamagedFile()
+{
+    const auto kept = libraryFile.getSiblingFile (libraryFile.getFileName() + ".damaged");
+    keptDamagedFile = juce::File();
+
+    if (! kept.deleteRecursively() || ! libraryFile.moveFileTo (kept))
+        return false;
+
+    keptDamagedFile = kept;
+    return true;
 }
 
 void KVJuce_UPB_MDL_Manager::rescanFromPatchFiles (KV_TaskProgress* progress,

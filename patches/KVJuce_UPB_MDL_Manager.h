@@ -50,8 +50,12 @@ public:
 
     // Replaces the library by the content of the library file, dropping nodes whose
     // patch file has gone (and then storing the library). A missing or damaged file
-    // gives an empty library.
-    void populateVTFromFile();
+    // gives an empty library and false.
+    bool populateVTFromFile();
+
+    // Moves a damaged library file aside as "<name>.damaged", replacing an older one,
+    // so that a rescan rebuilds it; false when it could not be moved.
+    bool keepDamagedFile();
 
     // Rebuilds the library from the patch files of the folders, then stores it.
     // May run on a worker thread: the new library is built aside and swapped in on
@@ -78,6 +82,7 @@ public:
     std::vector<juce::File> invalidPatchFiles;
     std::vector<juce::File> legacyPatchFiles;
     std::vector<juce::File> duplicatePatchFiles;
+    juce::File keptDamagedFile; // where the last damaged library file was kept, if any
 
 private:
     void adopt (KV_LibraryScanResult&& scan);

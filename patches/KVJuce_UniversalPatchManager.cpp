@@ -72,10 +72,14 @@ KVJuce_UniversalPatchManager::KVJuce_UniversalPatchManager (juce::AudioProcessor
 
     progChangeReciever.onProgramChange = [this] (const juce::String& name) { selectAssignedPatch (name); };
 
-    if (libraryFile.existsAsFile())
-        mdlManager.populateVTFromFile();
-    else
+    // A damaged library would stay empty at every start: it is kept aside and rebuilt.
+    if (! libraryFile.existsAsFile() || ! mdlManager.populateVTFromFile())
+    {
+        if (libraryFile.existsAsFile())
+            mdlManager.keepDamagedFile();
+
         mdlManager.rescanFromPatchFiles (nullptr, patchDirectories, scannedFiles, isLegacyPatchFile);
+    }
 
     mdlManager.listeners.add (this);
 }

@@ -1,6 +1,8 @@
 #include "patches/KV_GzipHandler.h"
 
+#include "patches/KV_ReadableTree.h"
 #include "patches/KV_SafeFileWriter.h"
+#include "patches/RegularFile.h"
 #include "patches/KV_TreeDataCheck.h"
 
 #include <zlib.h>
@@ -71,11 +73,13 @@ bool decompress (const juce::MemoryBlock& input, size_t maxBytes, juce::MemoryBl
 
 bool KV_GzipHandler::writeValueTreeToStream (const juce::ValueTree& tree, juce::OutputStream& out)
 {
-    if (! tree.isValid())
+    const auto readable = KV_ReadableTree::copyOf (tree);
+
+    if (! readable.isValid())
         return false;
 
     juce::MemoryOutputStream serialised;
-    tree.writeToStream (serialised);
+    readable.writeToStream (serialised);
 
     juce::MemoryBlock compressed;
     return compress (serialised.getData(), serialised.getDataSize(), compressed)
@@ -92,23 +96,15 @@ bool KV_GzipHandler::writeValueTreeToFile (const juce::ValueTree& tree, const ju
 
 juce::ValueTree KV_GzipHandler::getValueTreeFromFile (const juce::File& file, size_t maxBytes)
 {
-    if (! file.existsAsFile())
-        return {};
-
     // A zlib stream is never much larger than its content.
-    const auto fileSize = file.getSize();
+    const auto compressed = RegularFile::read (file, (juce::int64) (maxBytes + maxBytes / 64 + 1024));
 
-    if (fileSize <= 0 || (juce::uint64) fileSize > maxBytes + maxBytes / 64 + 1024)
-        return {};
-
-    juce::MemoryBlock compressed;
-
-    if (! file.loadFileAsData (compressed) || compressed.getSize() != (size_t) fileSize)
+    if (! compressed || compressed->isEmpty())
         return {};
 
     juce::MemoryBlock serialised;
 
-    if (! decompress (compressed, maxBytes, serialised)
+    if (! decompress (*compressed, maxBytes, serialised)
         || ! KV_TreeDataCheck::isWellFormed (serialised.getData(), serialised.getSize()))
         return {};
 

@@ -3,6 +3,7 @@
 #include "patches/KVJuce_UPB_MDL_Manager.h"
 #include "patches/PatchFile.h"
 #include "patches/PatchIdentifiers.h"
+#include "patches/RegularFile.h"
 
 #include <unordered_set>
 
@@ -20,6 +21,10 @@ juce::Array<juce::File> findMatchingFiles (const juce::File& folder)
                                         juce::File::FollowSymlinks::noCycles);
     found.removeIf ([] (const juce::File& file)
     {
+        // A FIFO, device or socket would block or never end a read.
+        if (! RegularFile::isRegular (file))
+            return true;
+
         const auto name = file.getFileName();
         return std::none_of (patterns.begin(), patterns.end(),
                              [&name] (const juce::String& p) { return name.matchesWildcard (p, true); });

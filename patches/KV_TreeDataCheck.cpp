@@ -1,5 +1,7 @@
 #include "patches/KV_TreeDataCheck.h"
 
+#include "patches/Utf8Check.h"
+
 #include <cstdint>
 #include <cstring>
 
@@ -72,11 +74,21 @@ private:
         return skip (1);
     }
 
-    // A string is a run of bytes ended by a zero byte inside the block.
+    // A name is a run of valid UTF-8 ended by a zero byte inside the block.
     bool nonEmptyString()
     {
         auto* end = static_cast<const uint8_t*> (std::memchr (data, 0, remaining));
-        return end != nullptr && end != data && skip ((size_t) (end - data) + 1);
+        return end != nullptr && end != data && Utf8Check::isValid (data, (size_t) (end - data))
+            && skip ((size_t) (end - data) + 1);
+    }
+
+    // A string value: nothing, or valid UTF-8 and the zero byte the writer ends it with.
+    bool stringValue (size_t payload)
+    {
+        if (payload > 0 && (data[payload - 1] != 0 || ! Utf8Check::isValid (data, payload - 1)))
+            return false;
+
+        return skip (payload);
     }
 
     bool compressedInt (int& result)
@@ -132,7 +144,7 @@ private:
             case boolTrueMarker:
             case boolFalseMarker:
             case undefinedMarker: return payload == 0;
-            case stringMarker:
+            case stringMarker:    return stringValue (payload);
             case binaryMarker:    return skip (payload);
             case arrayMarker:     return array (payload, depth);
             default:              return false;

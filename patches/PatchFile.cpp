@@ -1,14 +1,16 @@
 #include "patches/PatchFile.h"
 
+#include "patches/KV_ReadableTree.h"
 #include "patches/KV_SafeFileWriter.h"
 #include "patches/PatchIdentifiers.h"
 #include "patches/PatchXmlPrecheck.h"
+#include "patches/RegularFile.h"
 
 namespace ids = Constants::PatchIdentifiers;
 
 bool PatchFile::write (const juce::ValueTree& patch, const juce::File& file)
 {
-    const auto xml = patch.createXml();
+    const auto xml = KV_ReadableTree::copyOf (patch).createXml();
 
     if (xml == nullptr)
         return false;
@@ -39,12 +41,20 @@ juce::ValueTree PatchFile::toTree (const juce::XmlElement& element, Parts parts)
 
 juce::ValueTree PatchFile::read (const juce::File& file, Parts parts)
 {
-    if (! file.existsAsFile() || file.getSize() > maxFileBytes)
+    auto content = RegularFile::read (file, maxFileBytes);
+
+    if (! content)
         return {};
 
-    const auto text = file.loadFileAsString();
-    const auto* utf8 = text.toRawUTF8();
-    const auto check = PatchXmlPrecheck::check (utf8, maxElementDepth);
+    // The zero byte the gate and the parser stop at; the framework reads a text
+    // without its byte order mark.
+    const auto fileSize = content->getSize();
+    content->append ("", 1);
+    const size_t start = fileSize >= 3 && juce::CharPointer_UTF8::isByteOrderMark (content->getData()) ? 3 : 0;
+    const auto* utf8 = static_cast<const char*> (content->getData()) + start;
+    const auto size = fileSize - start;
+
+    const auto check = PatchXmlPrecheck::check (utf8, size, { (size_t) maxFileBytes, maxElementDepth });
 
     if (! check.safe)
         return {};
@@ -53,8 +63,9 @@ juce::ValueTree PatchFile::read (const juce::File& file, Parts parts)
     // parser never sees them.
     const auto cut = parts == Parts::withoutParameterValues && check.hasPlainParameterBody();
     juce::XmlDocument document (cut ? juce::String::fromUTF8 (utf8, (int) check.parameterBodyStart)
-                                          + juce::String::fromUTF8 (utf8 + check.parameterBodyEnd)
-                                    : text);
+                                          + juce::String::fromUTF8 (utf8 + check.parameterBodyEnd,
+                                                                    (int) (size - check.parameterBodyEnd))
+                                    : juce::String::fromUTF8 (utf8, (int) size));
     const auto root = document.getDocumentElement();
 
     if (root == nullptr || root->getTagName() != ids::Patch.toString())

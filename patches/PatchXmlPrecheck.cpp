@@ -89,67 +89,33 @@ const char* findPlainParameterBodyEnd (const char* p)
     return skipBareTag (p, parameterClosingTag) != nullptr ? p : nullptr;
 }
 
-bool skipPast (const char*& p, const char* terminator)
-{
-    const auto* end = std::strstr (p, terminator);
-    p = end != nullptr ? end + std::strlen (terminator) : p + std::strlen (p);
-    return end != nullptr;
-}
 } // namespace
 
-PatchXmlPrecheck::Result PatchXmlPrecheck::check (const char* text, int maxDepth)
+PatchXmlPrecheck::Result PatchXmlPrecheck::check (const char* text, size_t numBytes, XmlGate::Limits limits)
 {
     Result result;
-    const char* p = text;
-    int depth = 0;
 
-    while ((p = std::strchr (p, '<')) != nullptr)
+    // Only empty elements are passed over, so the depth the gate counts is unchanged.
+    const auto findBody = [&result, text] (int depth, const char* tagStart, const char* contentStart)
     {
-        if (std::strncmp (p, "<!--", 4) == 0)       { if (! skipPast (p, "-->")) return result; continue; }
-        if (std::strncmp (p, "<![CDATA[", 9) == 0)  { if (! skipPast (p, "]]>")) return result; continue; }
-        if (std::strncmp (p, "<?", 2) == 0)         { if (! skipPast (p, "?>")) return result; continue; }
-        if (std::strncmp (p, "<!", 2) == 0)         return result; // document type or entity declaration
+        if (depth != parameterDepth || result.hasPlainParameterBody()
+            || skipBareTag (tagStart, parameterOpeningTag) != contentStart)
+            return contentStart;
 
-        if (p[1] == '/')
-        {
-            --depth;
-            ++p;
-            continue;
-        }
+        const auto* bodyEnd = findPlainParameterBodyEnd (contentStart);
 
-        // A start tag: find its end outside quoted attribute values.
-        const auto* tagStart = p;
-        char quote = 0;
+        if (bodyEnd == nullptr)
+            return contentStart;
 
-        for (++p; *p != 0 && (quote != 0 || *p != '>'); ++p)
-        {
-            if (quote != 0 && *p == quote)
-                quote = 0;
-            else if (quote == 0 && (*p == '"' || *p == '\''))
-                quote = *p;
-        }
+        result.parameterBodyStart = (size_t) (contentStart - text);
+        result.parameterBodyEnd = (size_t) (bodyEnd - text);
+        return bodyEnd;
+    };
 
-        if (*p == 0)
-            return result;
+    result.safe = XmlGate::admits (text, numBytes, limits, findBody);
 
-        if (p[-1] == '/')
-            continue;
+    if (! result.safe)
+        result.parameterBodyStart = result.parameterBodyEnd = npos;
 
-        if (++depth > maxDepth)
-            return result;
-
-        if (depth == parameterDepth && ! result.hasPlainParameterBody()
-            && skipBareTag (tagStart, parameterOpeningTag) == p + 1)
-        {
-            if (const auto* bodyEnd = findPlainParameterBodyEnd (p + 1))
-            {
-                result.parameterBodyStart = (size_t) (p + 1 - text);
-                result.parameterBodyEnd = (size_t) (bodyEnd - text);
-                p = bodyEnd; // only empty elements were passed over: depth is unchanged
-            }
-        }
-    }
-
-    result.safe = true;
     return result;
 }

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "patches/XmlGate.h"
+
 #include <cstddef>
 
-// Looks over the text of a patch file before the framework's XML parser does. The
-// parser recurses once per nesting level and expands entities that a document type
-// declares, so a hostile file could exhaust the stack or memory: anything with a
-// document type or deeper nesting is turned away here. It also finds the body of
-// "parameter_data" when that is nothing but plain empty elements, which a reader
-// that needs no parameter values may cut without changing what parses.
+// Looks over the text of a patch file before the framework's XML parser does: the
+// text must pass the XML gate, and the body of "parameter_data" is found when that
+// is nothing but plain empty elements, which a reader that needs no parameter values
+// may cut without changing what parses.
 class PatchXmlPrecheck
 {
 public:
@@ -25,6 +25,6 @@ public:
 
     static constexpr size_t npos = static_cast<size_t> (-1);
 
-    // The text is UTF-8 and ends with a zero byte.
-    static Result check (const char* text, int maxDepth);
+    // text[numBytes] is the zero byte the text ends with.
+    static Result check (const char* text, size_t numBytes, XmlGate::Limits limits);
 };

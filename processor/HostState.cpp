@@ -3,6 +3,8 @@
 #include "engine/parameters/MacroManager.h"
 #include "engine/parameters/StateNodes.h"
 #include "patches/KVJuce_UniversalPatchManager.h"
+#include "patches/KV_ReadableTree.h"
+#include "patches/XmlGate.h"
 
 #include <cmath>
 
@@ -29,6 +31,28 @@ void makeValuesSafe(juce::ValueTree parameterData)
             entry.setProperty(Nodes::ParameterValue, juce::jlimit(0.0, 1.0, value), nullptr);
     }
 }
+// The framework's reading of its XML-in-binary block, with the text passed through
+// the XML gate before the parser sees it.
+std::unique_ptr<juce::XmlElement> parseBlock(const void* data, int sizeInBytes)
+{
+    constexpr juce::uint32 magic = 0x21324356;
+    constexpr int headerSize = 8;
+    if (sizeInBytes <= headerSize || juce::ByteOrder::littleEndianInt(data) != magic)
+        return {};
+
+    const auto length = (int) juce::ByteOrder::littleEndianInt(juce::addBytesToPointer(data, 4));
+    if (length <= 0)
+        return {};
+
+    const auto textSize = (size_t) std::min(sizeInBytes - headerSize, length);
+    juce::MemoryBlock text(juce::addBytesToPointer(data, headerSize), textSize);
+    text.append("", 1);
+    const auto* utf8 = static_cast<const char*>(text.getData());
+    if (! XmlGate::admits(utf8, textSize, { HostState::maxTextBytes, HostState::maxElementDepth }))
+        return {};
+
+    return juce::parseXML(juce::String::fromUTF8(utf8, (int) textSize));
+}
 } // namespace
 
 juce::ValueTree HostState::capture(KVJuce_UniversalPatchManager& patchManager, MacroManager& macros,
@@ -46,7 +70,7 @@ juce::ValueTree HostState::capture(KVJuce_UniversalPatchManager& patchManager, M
 
 void HostState::write(const juce::ValueTree& state, juce::MemoryBlock& destination)
 {
-    if (const auto xml = state.createXml())
+    if (const auto xml = KV_ReadableTree::copyOf(state).createXml())
         juce::AudioProcessor::copyXmlToBinary(*xml, destination);
 }
 
@@ -55,7 +79,7 @@ juce::ValueTree HostState::read(const void* data, int sizeInBytes)
     if (data == nullptr || sizeInBytes <= 0)
         return {};
 
-    const auto xml = juce::AudioProcessor::getXmlFromBinary(data, sizeInBytes);
+    const auto xml = parseBlock(data, sizeInBytes);
     if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase(Nodes::EntireStateNode.toString()))
         return {};
 

@@ -42,18 +42,29 @@ std::unique_ptr<juce::AudioFormatWriter> openWavWriter(const juce::File& file, d
 }
 } // namespace
 
-std::optional<juce::MidiMessageSequence> OfflineRenderer::readMidiFile(const juce::File& file)
+std::variant<juce::MidiMessageSequence, juce::String> OfflineRenderer::readMidiFile(const juce::File& file,
+                                                                                    double maxSeconds)
 {
     juce::FileInputStream stream(file);
     juce::MidiFile midi;
     if (! stream.openedOk() || ! midi.readFrom(stream))
-        return std::nullopt;
+        return "cannot read the MIDI file " + file.getFullPathName();
+
+    // Ticks per quarter note, or frames per second (negated) and ticks per frame.
+    const auto division = midi.getTimeFormat();
+    if (division == 0 || (division < 0 && (division & 0xff) == 0))
+        return "the MIDI file's time division is unusable";
 
     midi.convertTimestampTicksToSeconds();
     juce::MidiMessageSequence merged;
     for (int track = 0; track < midi.getNumTracks(); ++track)
         merged.addSequence(*midi.getTrack(track), 0.0);
     merged.sort();
+
+    const double length = merged.getNumEvents() > 0 ? merged.getEndTime() : 0.0;
+    if (! std::isfinite(length) || length > maxSeconds)
+        return "the MIDI file lasts " + juce::String(length) + " s, more than the limit of " + juce::String(maxSeconds)
+               + " s";
     return merged;
 }
 
@@ -61,18 +72,20 @@ OfflineRenderer::Result OfflineRenderer::render(const Settings& settings)
 {
     Result result;
     if (settings.sampleRate < 8000.0 || settings.sampleRate > 384000.0 || settings.blockSize < 1
-        || settings.blockSize > 65536 || ! (settings.tailSeconds >= 0.0))
+        || settings.blockSize > 65536 || ! (settings.tailSeconds >= 0.0 && settings.tailSeconds <= 3600.0)
+        || ! (settings.maxMidiSeconds >= 0.0 && std::isfinite(settings.maxMidiSeconds)))
     {
-        result.error = "sample rate, block size or tail out of range";
+        result.error = "sample rate, block size, tail or length limit out of range";
         return result;
     }
 
-    const auto sequence = readMidiFile(settings.midiFile);
-    if (! sequence)
+    const auto read = readMidiFile(settings.midiFile, settings.maxMidiSeconds);
+    if (const auto* error = std::get_if<juce::String>(&read))
     {
-        result.error = "cannot read the MIDI file " + settings.midiFile.getFullPathName();
+        result.error = *error;
         return result;
     }
+    const auto* sequence = &std::get<juce::MidiMessageSequence>(read);
 
     const ScratchRoots scratch;
     Morvex3AudioProcessor processor;

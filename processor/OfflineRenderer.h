@@ -3,6 +3,8 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_core/juce_core.h>
 
+#include <variant>
+
 // Renders a standard MIDI file through a complete processor playing a given patch file
 // into a stereo WAV file, and times the processing: the whole instrument offline, for
 // listening and as its benchmark. The processor runs under its own scratch folders, so a
@@ -19,6 +21,8 @@ public:
         int blockSize = 512;
         // Rendered after the last MIDI event, for release and effect tails.
         double tailSeconds = 2.0;
+        // A MIDI file lasting longer is refused: a damaged delta time can ask for days.
+        double maxMidiSeconds = 3600.0;
     };
 
     struct Result
@@ -35,7 +39,8 @@ public:
     // Message thread.
     static Result render(const Settings& settings);
 
-    // Every track of a MIDI file merged into one sequence timed in seconds; empty when
-    // the file cannot be read.
-    static std::optional<juce::MidiMessageSequence> readMidiFile(const juce::File& file);
+    // Every track of a MIDI file merged into one sequence timed in seconds, or why the
+    // file cannot be used: unreadable, a time division with a zero field, or longer
+    // than maxSeconds.
+    static std::variant<juce::MidiMessageSequence, juce::String> readMidiFile(const juce::File& file, double maxSeconds);
 };

@@ -13,6 +13,8 @@ packages=(
     xvfb xauth
     fonts-dseg fonts-roboto-unhinted fonts-lato fonts-liberation2
 )
+# The fuzzers: clang with libFuzzer.
+packages+=(clang libfuzzer-14-dev)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test: a plain release build
 # with the whole suite, an address+undefined sanitizer build with the whole
-# suite, and a thread sanitizer build with the thread-crossing tests.
+# suite, a thread sanitizer build with the thread-crossing tests, and the
+# fuzzers (scripts/fuzz.sh; MORVEX_FUZZ_SECONDS lengthens their run).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -29,3 +30,5 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
 build build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORVEX_SANITIZER=thread -DMORVEX_BUILD_BENCHMARKS=OFF
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
     run_under_display ctest --test-dir build/tsan --output-on-failure --parallel "$jobs" -R 'Threads'
+
+scripts/fuzz.sh

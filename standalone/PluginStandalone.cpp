@@ -1,10 +1,13 @@
 #include "standalone/PluginStandalone.h"
 
+#include "standalone/SettingsFileGate.h"
+
 namespace juce
 {
 PluginStandalone::PluginStandalone()
 {
     PluginHostType::jucePlugInClientCurrentWrapperType = AudioProcessor::wrapperType_Standalone;
+    SettingsFileGate::admitFile (settingsOptions().getDefaultFile());
     appProperties.setStorageParameters (settingsOptions());
 }
 
@@ -31,10 +34,12 @@ void PluginStandalone::initialise (const String&)
 
 std::unique_ptr<PluginStandaloneWindow> PluginStandalone::createWindow()
 {
+    auto* settings = appProperties.getUserSettings();
+    SettingsFileGate::admitValues (*settings);
     return std::make_unique<PluginStandaloneWindow> (
         getApplicationName(),
         LookAndFeel::getDefaultLookAndFeel().findColour (ResizableWindow::backgroundColourId),
-        appProperties.getUserSettings());
+        settings);
 }
 
 void PluginStandalone::systemRequestedQuit()

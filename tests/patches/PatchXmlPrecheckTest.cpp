@@ -6,9 +6,14 @@
 
 namespace
 {
+PatchXmlPrecheck::Result check (const std::string& text, int maxDepth)
+{
+    return PatchXmlPrecheck::check (text.c_str(), text.size(), { 1 << 20, maxDepth });
+}
+
 std::string bodyOf (const std::string& text)
 {
-    const auto result = PatchXmlPrecheck::check (text.c_str(), 32);
+    const auto result = check (text, 32);
     EXPECT_TRUE (result.safe);
 
     if (! result.hasPlainParameterBody())
@@ -37,9 +42,9 @@ TEST (PatchXmlPrecheck, LeavesAnyOtherParameterBodyToTheParser)
 
 TEST (PatchXmlPrecheck, RefusesDocumentTypesDeepNestingAndUnfinishedMarkup)
 {
-    EXPECT_FALSE (PatchXmlPrecheck::check ("<!DOCTYPE patch><patch/>", 32).safe);
-    EXPECT_FALSE (PatchXmlPrecheck::check ("<a><b><c>", 2).safe);
-    EXPECT_TRUE (PatchXmlPrecheck::check ("<a><b/><b/></a>", 1).safe);
-    EXPECT_FALSE (PatchXmlPrecheck::check ("<patch name=\"x>", 32).safe);
-    EXPECT_FALSE (PatchXmlPrecheck::check ("<patch><!-- open", 32).safe);
+    EXPECT_FALSE (check ("<!DOCTYPE patch><patch/>", 32).safe);
+    EXPECT_FALSE (check ("<a><b><c>", 2).safe);
+    EXPECT_TRUE (check ("<a><b/><b/></a>", 1).safe);
+    EXPECT_FALSE (check ("<patch name=\"x>", 32).safe);
+    EXPECT_FALSE (check ("<patch><!-- open", 32).safe);
 }

@@ -1,5 +1,5 @@
 #include "processor/BlockMidi.h"
-#include "tests/processor/CountingAllocator.h"
+#include "tests/support/realtime/ProbeSelfCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -104,11 +104,13 @@ TEST_F(BlockMidiTest, AFloodOfEventsFillsTheStorageWithoutGrowingIt)
     for (int i = 0; i < flood; ++i)
         incoming.addEvent(juce::MidiMessage::controllerEvent(1, 7, i % 128), i * 512 / flood);
 
-    const CountingAllocator::Armed counting;
+    MORVEX_SKIP_WITHOUT_REALTIME_PROBE();
+    RealtimeProbe::Recording recording;
     midi.begin(incoming, 512);
     midi.mergeKeyboard(display, 0, true);
     const auto& first = midi.chunk(0, 256);
-    EXPECT_EQ(counting.count(), 0u);
+    recording.stop();
+    EXPECT_EQ(recording.heapCalls(), 0);
     EXPECT_GT(midi.events().getNumEvents(), 1000);
     EXPECT_LT(midi.events().getNumEvents(), flood);
     EXPECT_LE(first.getNumEvents(), midi.events().getNumEvents());

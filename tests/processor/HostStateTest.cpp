@@ -184,6 +184,40 @@ TEST_F(HostState, DamagedBlocksChangeNothing)
     EXPECT_EQ(allValues(target), before);
 }
 
+// Texts that once crashed, hung or read past the block: the gate turns each away.
+TEST_F(HostState, TextsTheXmlGateRefusesChangeNothing)
+{
+    const auto block = [](const std::string& text) {
+        juce::MemoryOutputStream out;
+        out.writeInt(0x21324356);
+        out.writeInt((int) text.size());
+        out.write(text.data(), text.size());
+        out.writeByte(0);
+        return out.getMemoryBlock();
+    };
+    std::string deep = "<STATE>";
+    for (int i = 0; i < 200000; ++i)
+        deep += "<a>";
+    const std::string texts[] = {
+        deep + "</STATE>",
+        "<?xml version=\"1.0\"?><STATE><metadata name=\"\xf0\x28\x8c\xbc\xe2\x82\"/></STATE>",
+        "<STATE a=\"\xe2\x82",
+        "<STATE><?pi?>t</STATE>",
+        "<STATE>&" + deep.substr(7) + ";</STATE>",
+    };
+
+    Morvex3AudioProcessor target;
+    const auto before = allValues(target);
+    const auto nameBefore = patchName(target);
+    for (const auto& text : texts)
+    {
+        const auto data = block(text);
+        target.setStateInformation(data.getData(), (int) data.getSize());
+        EXPECT_EQ(allValues(target), before) << text.substr(0, 40);
+        EXPECT_EQ(patchName(target), nameBefore);
+    }
+}
+
 TEST_F(HostState, ValuesOutsideTheNormalisedRangeOrNoNumberAtAllAreMadeSafe)
 {
     juce::ValueTree state(Nodes::EntireStateNode);

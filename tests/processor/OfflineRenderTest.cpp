@@ -98,6 +98,56 @@ TEST_F(OfflineRender, UnreadableInputsAreReportedAndWriteNothing)
     }
 }
 
+// A header and one track whose events are the given bytes.
+juce::File writeMidiBytes(const juce::File& file, juce::uint16 division, std::initializer_list<juce::uint8> events)
+{
+    juce::MemoryOutputStream out;
+    out.write("MThd", 4);
+    out.writeIntBigEndian(6);
+    out.writeShortBigEndian(0);
+    out.writeShortBigEndian(1);
+    out.writeShortBigEndian((short) division);
+    out.write("MTrk", 4);
+    out.writeIntBigEndian((int) events.size());
+    for (const auto b : events)
+        out.writeByte((char) b);
+    file.replaceWithData(out.getData(), out.getDataSize());
+    return file;
+}
+
+TEST_F(OfflineRender, RefusesMidiFilesTooLongOrWithAnUnusableTimeDivision)
+{
+    // 0x0fffffff ticks at 96 a beat: about 16 days.
+    const auto huge = writeMidiBytes(scratch.scratch.file("huge.mid"), 96,
+                                     { 0xff, 0xff, 0xff, 0x7f, 0x90, 60, 100, 0x00, 0xff, 0x2f, 0x00 });
+    const auto noFrames = writeMidiBytes(scratch.scratch.file("smpte.mid"), 0xe700, // 25 frames, no ticks
+                                         { 0x00, 0x90, 60, 100, 0x10, 0x80, 60, 0, 0x00, 0xff, 0x2f, 0x00 });
+    const auto noTicks = writeMidiBytes(scratch.scratch.file("zero.mid"), 0,
+                                        { 0x00, 0x90, 60, 100, 0x10, 0x80, 60, 0, 0x00, 0xff, 0x2f, 0x00 });
+    OfflineRenderer::Settings shortLimit { midiFile, patchFile, outputFile };
+    shortLimit.maxMidiSeconds = 0.4; // the fixture's phrase lasts half a second
+
+    const struct
+    {
+        OfflineRenderer::Settings settings;
+        const char* message;
+    } cases[] = {
+        { { huge, patchFile, outputFile }, "more than the limit of 3600 s" },
+        { { noFrames, patchFile, outputFile }, "time division is unusable" },
+        { { noTicks, patchFile, outputFile }, "time division is unusable" },
+        { shortLimit, "more than the limit of 0.4 s" },
+    };
+    for (const auto& c : cases)
+    {
+        const auto result = OfflineRenderer::render(c.settings);
+        EXPECT_TRUE(result.error.contains(c.message)) << result.error;
+        EXPECT_FALSE(outputFile.exists());
+    }
+
+    shortLimit.maxMidiSeconds = 0.5;
+    EXPECT_TRUE(OfflineRenderer::render(shortLimit).succeeded());
+}
+
 TEST_F(OfflineRender, RendersWithoutTouchingTheUsersFolders)
 {
     // The fixture's own processor left one behind.
@@ -122,6 +172,27 @@ TEST_F(OfflineRender, ToolPrintsTheRealTimeFactor)
     const auto audio = readOutput(rate);
     EXPECT_EQ(rate, 48000.0);
     EXPECT_EQ(audio.getNumSamples(), (int) std::ceil(2.5 * 48000.0));
+}
+
+TEST_F(OfflineRender, ToolRefusesALongFileUnlessTheLimitIsRaised)
+{
+    const auto run = [this](juce::StringArray extra) {
+        juce::ChildProcess tool;
+        extra.insert(0, MORVEX_RENDER_TOOL_PATH);
+        extra.addArray({ midiFile.getFullPathName(), patchFile.getFullPathName(), outputFile.getFullPathName() });
+        EXPECT_TRUE(tool.start(extra));
+        const auto printed = tool.readAllProcessOutput();
+        return std::make_pair(tool.getExitCode(), printed);
+    };
+
+    const auto [refusedCode, refusal] = run({ "--max-seconds", "0.25" });
+    EXPECT_NE(refusedCode, 0u);
+    EXPECT_TRUE(refusal.contains("more than the limit of 0.25 s")) << refusal;
+    EXPECT_FALSE(outputFile.exists());
+
+    const auto [code, printed] = run({ "--max-seconds", "7200" });
+    EXPECT_EQ(code, 0u) << printed;
+    EXPECT_TRUE(outputFile.existsAsFile());
 }
 #endif
 } // namespace

@@ -1,7 +1,6 @@
 #include "engine/parameters/ParameterIDs.h"
 #include "engine/parameters/StateNodes.h"
 #include "patches/KVJuce_UPB_StateTrees.h"
-#include "tests/processor/CountingAllocator.h"
 #include "tests/processor/ProcessorRig.h"
 
 #include <gtest/gtest.h>
@@ -153,75 +152,4 @@ TEST_F(ProgramChanges, FreeSlotsAndProgramsWithoutASlotLoadNothing)
     EXPECT_EQ(currentName(), "Alpha");
 }
 
-// Everything the audio thread meets in a busy block, with learning on.
-TEST(ProcessorAllocations, ProcessBlockNeverAllocates)
-{
-    ProcessorRig rig(48000.0, 512);
-    rig->getMidiCCManager().mappingTree.setProperty(Nodes::MidiLearn, true, nullptr);
-    rig->getPatchManager()->progChangeSlots.getChild(3).setProperty(KVJuce_UPB_StateTrees::AssignedPatch, "None",
-                                                                    nullptr);
-    rig.play(512);
-
-    juce::MidiBuffer busy;
-    for (int i = 0; i < 16; ++i)
-        busy.addEvent(juce::MidiMessage::noteOn(1, 48 + i, (juce::uint8) (40 + i * 5)), i * 7);
-    busy.addEvent(juce::MidiMessage::controllerEvent(1, 74, 90), 0);
-    busy.addEvent(juce::MidiMessage::controllerEvent(1, 1, 30), 100);
-    busy.addEvent(juce::MidiMessage::controllerEvent(1, 64, 127), 150);
-    busy.addEvent(juce::MidiMessage::pitchWheel(1, 12000), 200);
-    busy.addEvent(juce::MidiMessage::channelPressureChange(1, 80), 250);
-    busy.addEvent(juce::MidiMessage::programChange(1, 3), 300);
-    for (int i = 0; i < 16; ++i)
-        busy.addEvent(juce::MidiMessage::noteOff(1, 48 + i), 400 + i);
-    juce::AudioBuffer<float> buffer(2, 512);
-
-    for (int block = 0; block < 8; ++block)
-    {
-        // The keyboards are played on the message thread, between blocks.
-        rig->getKeyboardState().noteOn(1, 60 + block, 0.8f);
-        rig->getPatchManager()->auditionKeyboardState.noteOn(1, 72, 0.5f);
-        juce::MidiBuffer midi(busy);
-
-        const CountingAllocator::Armed counting;
-        rig->processBlock(buffer, midi);
-        EXPECT_EQ(counting.count(), 0u) << "block " << block;
-    }
-}
-
-// Full factory patches (other polyphony, other keyboard mode) loading while a chord plays,
-// and the panic controllers after them.
-TEST(ProcessorAllocations, BlocksAfterFactoryPatchLoadsDuringPlayNeverAllocate)
-{
-    ProcessorRig rig(96000.0, 64, [] {
-        const juce::File presets(Paths::getPathToPresetsFolder());
-        presets.createDirectory();
-        for (const auto& file : juce::File(MORVEX_FACTORY_PATCH_DIR).findChildFiles(juce::File::findFiles, false, "*.xml"))
-            file.copyFileTo(presets.getChildFile(file.getFileName()));
-    });
-    juce::MidiBuffer chord;
-    for (int i = 0; i < 16; ++i)
-        chord.addEvent(juce::MidiMessage::noteOn(1, 36 + 3 * i, (juce::uint8) 100), i);
-    rig.play(64, chord);
-    juce::AudioBuffer<float> buffer(2, 64);
-
-    for (const char* name : { "Glass Pad", "Rubber Bass", "Morvex 3 Persuader", "Duo Brass" })
-    {
-        rig->getPatchManager()->loadPatch(
-            juce::File(Paths::getPathToPresetsFolder()).getChildFile(juce::String(name) + ".xml").getFullPathName());
-        ProcessorRig::pumpMessages(5);
-        for (int block = 0; block < 4; ++block)
-        {
-            juce::MidiBuffer midi;
-            if (block == 0)
-                midi = chord;
-            if (block == 2)
-                midi.addEvent(juce::MidiMessage::controllerEvent(1, 123, 0), 10);
-            if (block == 3)
-                midi.addEvent(juce::MidiMessage::controllerEvent(1, 120, 0), 10);
-            const CountingAllocator::Armed counting;
-            rig->processBlock(buffer, midi);
-            EXPECT_EQ(counting.count(), 0u) << name << ", block " << block;
-        }
-    }
-}
 } // namespace

@@ -2,6 +2,7 @@
 #include "processor/Paths.h"
 #include "processor/PropertiesFileStore.h"
 #include "processor/UserSettings.h"
+#include "tests/patches/DamagedInputs.h"
 #include "tests/processor/ProcessorScratch.h"
 
 #include <gtest/gtest.h>
@@ -190,3 +191,28 @@ TEST_F(PropertiesFile, AFolderInItsPlaceCountsAsMissing)
     EXPECT_TRUE(scratch.propertiesFile().isDirectory());
 }
 } // namespace
+
+// A name or folder that is not valid UTF-8: the file holding it is damaged, and no write
+// ever stores one, so the user's other folders survive the next start.
+TEST_F(PropertiesFile, StringsThatAreNotUtf8AreRefusedOnReadingAndLeftOutOnWriting)
+{
+    using namespace DamagedInputs;
+    putBytes(zlib(node("props", {}, { node("user", { { "\xc3\x28key", stringValue("1") } }),
+                                      node("UPB_Props", {}, { node("GlobalDirectoryList",
+                                                                   { { "Dir0", stringValue("/home/user/patches") } }) }) })));
+    {
+        PropertiesFileStore store(scratch.propertiesFile());
+        EXPECT_TRUE(store.wasUnreadable());
+        EXPECT_EQ(store.getPatchFolders(Paths::getDefaultPatchFolders()), Paths::getDefaultPatchFolders());
+    }
+
+    const auto damagedPath = readUnchecked(node("n", { { "p", stringValue("/home/\xed\xa0\x80/patches") } }))["p"];
+    const juce::File mine("/home/user/mine"), damagedFolder(damagedPath.toString());
+    PropertiesFileStore store(scratch.propertiesFile());
+    ASSERT_TRUE(store.write(contents({ mine, damagedFolder })));
+
+    PropertiesFileStore next(scratch.propertiesFile());
+    EXPECT_FALSE(next.wasUnreadable());
+    EXPECT_EQ(next.getPatchFolders({}), juce::Array<juce::File> { mine });
+    EXPECT_TRUE(scratch.propertiesFile().getSiblingFile(scratch.propertiesFile().getFileName() + ".unreadable").existsAsFile());
+}

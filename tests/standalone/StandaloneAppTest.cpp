@@ -1,5 +1,8 @@
 #include "processor/Paths.h"
 #include "processor/PluginProcessor.h"
+#include "patches/KV_GzipHandler.h"
+#include "tests/patches/DamagedInputs.h"
+#include "tests/patches/PatchFixtures.h"
 #include "tests/standalone/X11Client.h"
 #include "tests/support/UniqueTempFolder.h"
 
@@ -223,4 +226,116 @@ TEST_F (StandaloneApp, SecondStartRestoresTheProcessorStateSavedAtTheFirstQuit)
         processor.setStateInformation (state.getData(), (int) state.getSize());
         EXPECT_NEAR (processor.getValueTreeState().getParameter ("VCFResonance")->getValue(), resonance, 1.0e-6f);
     });
+}
+
+namespace
+{
+using namespace DamagedInputs;
+
+/** The application with a damaged file in place: it starts, shows its window and quits cleanly, twice,
+    and keeps the settings it could read. */
+class DamagedFilesApp : public StandaloneApp
+{
+protected:
+    juce::File userData (const juce::String& path) const
+    {
+        return scratch.getChildFile ("home/.config/Application Support/Kelvane/Morvex3").getChildFile (path);
+    }
+
+    juce::File userPatches() const { return scratch.getChildFile ("home/.config/Audio/Presets/Kelvane/Morvex3"); }
+
+    static void put (const juce::File& file, const std::string& bytes)
+    {
+        put (file, juce::MemoryBlock (bytes.data(), bytes.size()));
+    }
+
+    static void put (const juce::File& file, const juce::MemoryBlock& bytes)
+    {
+        ASSERT_TRUE (file.getParentDirectory().createDirectory());
+        ASSERT_TRUE (file.replaceWithData (bytes.getData(), bytes.getSize()));
+    }
+
+    void startTwice()
+    {
+        for (int start = 0; start < 2; ++start)
+        {
+            SCOPED_TRACE ("start " + std::to_string (start));
+            runOnce ([] (unsigned long) {});
+        }
+    }
+
+    /** Runs once for a settings file, then puts a damaged host state in it beside the others. */
+    std::unique_ptr<juce::XmlElement> settingsWithState (const std::string& stateText)
+    {
+        runOnce ([] (unsigned long) {});
+        auto settings = readSettings();
+        EXPECT_NE (settings, nullptr);
+        if (settings == nullptr)
+            return {};
+        juce::MemoryOutputStream block;
+        block.writeInt (0x21324356);
+        block.writeInt ((int) stateText.size());
+        block.write (stateText.data(), stateText.size());
+        block.writeByte (0);
+        findSetting (*settings, "filterState")->setAttribute ("val", block.getMemoryBlock().toBase64Encoding());
+        EXPECT_TRUE (settings->writeTo (settingsFile()));
+        return settings;
+    }
+};
+} // namespace
+
+TEST_F (DamagedFilesApp, SavedStatesTheGateRefusesLeaveTheOtherSettingsAsTheyWere)
+{
+    std::string deep = "<STATE>";
+    for (int i = 0; i < 200000; ++i)
+        deep += "<a>";
+    for (const auto& text : { deep, std::string ("<STATE><metadata name=\"\xf0\x28\x8c\xbc\"/></STATE>"),
+                              std::string ("<STATE><?pi?>t</STATE>") })
+    {
+        const auto before = settingsWithState (text);
+        ASSERT_NE (before, nullptr);
+        startTwice();
+        const auto after = readSettings();
+        ASSERT_NE (after, nullptr);
+        for (const auto* key : { "audioSetup", "shouldMuteInput" })
+            EXPECT_EQ (findSetting (*after, key)->getStringAttribute ("val"),
+                       findSetting (*before, key)->getStringAttribute ("val")) << key;
+    }
+}
+
+TEST_F (DamagedFilesApp, ASettingsFileTheGateRefusesIsKeptAsideAndFreshSettingsAreWritten)
+{
+    for (const auto& text : { std::string ("<PROPERTIES><VALUE name=\"a\" val=\"\xff\"/></PROPERTIES>"),
+                              std::string ("<PROPERTIES><?pi?>t</PROPERTIES>") })
+    {
+        put (settingsFile(), text);
+        startTwice();
+        EXPECT_NE (readSettings(), nullptr);
+        juce::MemoryBlock kept;
+        settingsFile().getSiblingFile ("Morvex3.settings.unreadable").loadFileAsData (kept);
+        EXPECT_EQ (kept.toString().toStdString().size(), text.size()) << "the original is kept";
+    }
+}
+
+TEST_F (DamagedFilesApp, DamagedLibraryPropertiesAndPatchFilesAreSurvivedAndTheLibraryRebuilt)
+{
+    put (userPatches().getChildFile ("instruction.xml"), instructionBeforeText);
+    put (userPatches().getChildFile ("hang.xml"), shortestInstructionHang);
+    put (userPatches().getChildFile ("hidden.xml"), commentHidingDeepNesting (1000000));
+    ASSERT_TRUE (makeFifo (userPatches().getChildFile ("x.xml")));
+    PatchFixtures::writePatch (userPatches().getChildFile ("Mine.xml"), "Mine", "User");
+    put (userData ("props.kelvane"), zlib (node ("props", {}, { node ("user", { { "\xc3\x28", stringValue ("1") } }) })));
+    put (userData ("UPB_md_lib.xml"),
+         zlib (node ("MD_LIB", {}, { node ("Patch", { { "path", stringValue ("/\xff\xc0/x.xml") } }) })));
+
+    startTwice();
+
+    EXPECT_TRUE (userData ("UPB_md_lib.xml.damaged").existsAsFile());
+    EXPECT_TRUE (userData ("props.kelvane.unreadable").existsAsFile());
+    EXPECT_TRUE (KV_GzipHandler::getValueTreeFromFile (userData ("props.kelvane")).isValid()) << "written anew";
+    const auto rebuilt = KV_GzipHandler::getValueTreeFromFile (userData ("UPB_md_lib.xml"));
+    juce::StringArray names;
+    for (const auto& node : rebuilt)
+        names.add (node["name"].toString());
+    EXPECT_TRUE (names.contains ("Mine")) << names.joinIntoString (",");
 }

@@ -1,50 +1,9 @@
-// Counts heap allocations and mutex locks made on the test thread while a voice plays and
-// renders. The replaced global operators forward to malloc and free, the lock counter to the
-// next pthread_mutex_lock, so other tests are unaffected. Thread-sanitizer builds keep their
-// own mutex interceptor and count allocations only.
+// Counts heap calls and mutex locks made on the test thread while a voice plays and renders,
+// at the C library's entry points (tests/support/realtime).
 #include "tests/engine/voice/VoiceRig.h"
+#include "tests/support/realtime/ProbeSelfCheck.h"
 
 #include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <dlfcn.h>
-#include <new>
-#include <pthread.h>
-
-namespace
-{
-thread_local bool counting = false;
-thread_local long allocationCount = 0;
-thread_local long lockCount = 0;
-
-void* allocate (std::size_t size)
-{
-    if (counting)
-        ++allocationCount;
-    if (void* p = std::malloc (size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-} // namespace
-
-void* operator new (std::size_t size) { return allocate (size); }
-void* operator new[] (std::size_t size) { return allocate (size); }
-void operator delete (void* p) noexcept { std::free (p); }
-void operator delete[] (void* p) noexcept { std::free (p); }
-void operator delete (void* p, std::size_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::size_t) noexcept { std::free (p); }
-
-#if ! defined(__SANITIZE_THREAD__)
-#define MORVEX_COUNTS_LOCKS 1
-extern "C" int pthread_mutex_lock (pthread_mutex_t* mutex)
-{
-    using Lock = int (*) (pthread_mutex_t*);
-    static const auto next = reinterpret_cast<Lock> (dlsym (RTLD_NEXT, "pthread_mutex_lock"));
-    if (counting)
-        ++lockCount;
-    return next (mutex);
-}
-#endif
 
 namespace
 {
@@ -58,16 +17,16 @@ struct Counts
 template <typename Work>
 Counts countWhile (Work&& work)
 {
-    allocationCount = lockCount = 0;
-    counting = true;
+    RealtimeProbe::Recording recording;
     work();
-    counting = false;
-    return { allocationCount, lockCount };
+    recording.stop();
+    return { recording.heapCalls(), recording.locks() };
 }
 } // namespace
 
 TEST (VoiceRealtime, PlayingAndRenderingNeitherAllocatesNorLocks)
 {
+    MORVEX_SKIP_WITHOUT_REALTIME_PROBE();
     struct Case { const char* name; bool worst; };
     for (const auto c : { Case { "plain saw", false }, Case { "sync, per-sample FM and cutoff, crossfade", true } })
     {
@@ -110,9 +69,7 @@ TEST (VoiceRealtime, PlayingAndRenderingNeitherAllocatesNorLocks)
             v.renderBlock (512);
         });
         EXPECT_EQ (counts.allocations, 0) << c.name;
-#if MORVEX_COUNTS_LOCKS
         EXPECT_EQ (counts.locks, 0) << c.name;
-#endif
         if (c.worst)
         {
             EXPECT_TRUE (v.generator.rendersPerSample());
@@ -120,11 +77,3 @@ TEST (VoiceRealtime, PlayingAndRenderingNeitherAllocatesNorLocks)
     }
 }
 
-#if MORVEX_COUNTS_LOCKS
-TEST (VoiceRealtime, TheLockCounterSeesALock)
-{
-    juce::CriticalSection lock;
-    const auto counts = countWhile ([&] { const juce::ScopedLock held (lock); });
-    EXPECT_EQ (counts.locks, 1);
-}
-#endif

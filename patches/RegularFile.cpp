@@ -1,0 +1,65 @@
+#include "patches/RegularFile.h"
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+class Descriptor
+{
+public:
+    explicit Descriptor (int fdToOwn) : fd (fdToOwn) {}
+    ~Descriptor()
+    {
+        if (fd >= 0)
+            ::close (fd);
+    }
+    Descriptor (const Descriptor&) = delete;
+    Descriptor& operator= (const Descriptor&) = delete;
+
+    const int fd;
+};
+} // namespace
+
+bool RegularFile::isRegular (const juce::File& file)
+{
+    struct stat info {};
+    return file != juce::File() && ::stat (file.getFullPathName().toRawUTF8(), &info) == 0 && S_ISREG (info.st_mode);
+}
+
+std::optional<juce::MemoryBlock> RegularFile::read (const juce::File& file, juce::int64 maxBytes)
+{
+    if (file == juce::File())
+        return std::nullopt;
+
+    // Without O_NONBLOCK, opening a FIFO waits for a writer; the type is checked on
+    // what was opened, so a swap after a check cannot slip through.
+    const Descriptor opened (::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    struct stat info {};
+
+    if (opened.fd < 0 || ::fstat (opened.fd, &info) != 0 || ! S_ISREG (info.st_mode) || info.st_size > maxBytes)
+        return std::nullopt;
+
+    juce::MemoryBlock content ((size_t) info.st_size);
+    size_t done = 0;
+
+    while (done < content.getSize())
+    {
+        const auto got = ::read (opened.fd, static_cast<char*> (content.getData()) + done, content.getSize() - done);
+
+        if (got < 0 && errno == EINTR)
+            continue;
+
+        if (got <= 0)
+            break;
+
+        done += (size_t) got;
+    }
+
+    // A file that shrank while it was read is read as it now is.
+    content.setSize (done);
+    return content;
+}
