@@ -12,6 +12,7 @@
 #include <fstream>
 #include <initializer_list>
 #include <utility>
+#include <vector>
 
 // Bytes of a given length that differ from block to block, so a block served in the wrong place
 // shows up.
@@ -22,6 +23,13 @@ inline juce::MemoryBlock patternBytes(size_t size, int salt = 0)
     for (size_t i = 0; i < size; ++i)
         bytes[i] = static_cast<std::uint8_t>((i * 131 + i / 4096 * 7 + static_cast<size_t>(salt) * 29) % 251);
     return data;
+}
+
+// The bytes as a comparable value; the framework's own comparison trips over empty blocks.
+inline std::vector<std::uint8_t> bytesOf(const juce::MemoryBlock& block)
+{
+    const auto* data = static_cast<const std::uint8_t*>(block.getData());
+    return block.isEmpty() ? std::vector<std::uint8_t>() : std::vector<std::uint8_t>(data, data + block.getSize());
 }
 
 inline juce::MemoryBlock textBytes(const char* text)

@@ -53,7 +53,7 @@ TEST_F(Extraction, EntriesLandUnderTheirCachedNamesWhole)
         const auto file = opened.GetJuceFileForPath(cases[i].path);
         EXPECT_EQ(file, cache.getChildFile(cases[i].cached)) << cases[i].path;
         EXPECT_TRUE(file.existsAsFile()) << cases[i].path;
-        EXPECT_EQ(contentOf(file), patternBytes(cases[i].size, static_cast<int>(i))) << cases[i].path;
+        EXPECT_EQ(bytesOf(contentOf(file)), bytesOf(patternBytes(cases[i].size, static_cast<int>(i)))) << cases[i].path;
     }
     EXPECT_EQ(cache.findChildFiles(juce::File::findFiles, true).size(), static_cast<int>(cases.size()))
         << "nothing but the cached files";
@@ -65,16 +65,16 @@ TEST_F(Extraction, ACachedFileIsReusedUntilItIsDeleted)
 {
     auto& first = open({ { "BypassLight-on-31x31.png", patternBytes(3000, 1) } });
     const auto cached = first.GetJuceFileForPath("BypassLight-on-31x31.png");
-    ASSERT_EQ(contentOf(cached), patternBytes(3000, 1));
+    ASSERT_EQ(bytesOf(contentOf(cached)), bytesOf(patternBytes(3000, 1)));
 
     writeArchive(archiveFile, { { "BypassLight-on-31x31.png", patternBytes(3000, 2) } });
     kvx::CPTFile replaced(archiveFile.getFullPathName(), cache);
     EXPECT_EQ(replaced.GetJuceFileForPath("BypassLight-on-31x31.png"), cached);
-    EXPECT_EQ(contentOf(cached), patternBytes(3000, 1)) << "served unchanged from the old archive";
+    EXPECT_EQ(bytesOf(contentOf(cached)), bytesOf(patternBytes(3000, 1))) << "served unchanged from the old archive";
 
     ASSERT_TRUE(cached.deleteFile());
     EXPECT_EQ(replaced.GetJuceFileForPath("BypassLight-on-31x31.png"), cached);
-    EXPECT_EQ(contentOf(cached), patternBytes(3000, 2)) << "extracted again";
+    EXPECT_EQ(bytesOf(contentOf(cached)), bytesOf(patternBytes(3000, 2))) << "extracted again";
 }
 
 TEST_F(Extraction, AnUnknownPathCreatesNothing)
@@ -148,6 +148,6 @@ TEST_F(Extraction, AnExtractionKilledHalfWayLeavesNoCachedFile)
     EXPECT_EQ(WTERMSIG(status), SIGXFSZ);
     EXPECT_FALSE(cached.exists()) << "a partial file would be served on every later run";
 
-    EXPECT_EQ(contentOf(opened.GetJuceFileForPath("Big.png")), patternBytes(1 << 20, 5));
+    EXPECT_EQ(bytesOf(contentOf(opened.GetJuceFileForPath("Big.png"))), bytesOf(patternBytes(1 << 20, 5)));
 }
 } // namespace

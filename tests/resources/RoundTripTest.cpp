@@ -52,7 +52,7 @@ TEST_P(RoundTrip, EveryEntryReadsBackWhole)
         auto input = archive.CreateInputStreamForPath(path);
         ASSERT_NE(input, nullptr) << path;
         EXPECT_EQ(input->GetSize(), data.getSize()) << path;
-        EXPECT_EQ(readWhole(*input), data) << path;
+        EXPECT_EQ(bytesOf(readWhole(*input)), bytesOf(data)) << path;
         EXPECT_TRUE(input->Eof()) << path;
     }
     EXPECT_EQ(file.getSize() % 4096, 0) << "the file is padded to whole blocks";

@@ -79,7 +79,7 @@ bool sameBytes(kvx::Input& input, const juce::MemoryBlock& expected)
 {
     juce::MemoryBlock got(expected.getSize() + 1);
     const auto count = input.Read(got.getData(), static_cast<std::uint32_t>(got.getSize()));
-    return count == expected.getSize() && std::memcmp(got.getData(), expected.getData(), count) == 0;
+    return count == expected.getSize() && (count == 0 || std::memcmp(got.getData(), expected.getData(), count) == 0);
 }
 } // namespace
 
