@@ -36,17 +36,14 @@ public:
         /** Reads the channel names of the current device again. */
         void refresh();
 
-        int getNumRows() override { return items.size(); }
         void flipEnablement (int row) override;
 
     private:
-        juce::String getItemText (int row) const override { return items[row]; }
         bool isItemEnabled (int row) const override;
         void paintRowBackground (juce::Graphics&, int width, int height, bool rowIsSelected) override;
 
         const AudioDeviceSetupDetails setup;
         const BoxType type;
-        juce::StringArray items;
     };
 
     AudioDeviceSettingsPanel (juce::AudioIODeviceType&, const AudioDeviceSetupDetails&, bool hideAdvancedOptionsWithButton);

@@ -18,7 +18,7 @@ ChannelSelectorListBox::ChannelSelectorListBox (const AudioDeviceSetupDetails& d
 
 void ChannelSelectorListBox::refresh()
 {
-    items.clear();
+    juce::StringArray items;
     if (auto* device = setup.manager->getCurrentAudioDevice())
     {
         const auto names = type == inputChannels ? device->getInputChannelNames() : device->getOutputChannelNames();
@@ -32,8 +32,7 @@ void ChannelSelectorListBox::refresh()
             items = names;
         }
     }
-    updateContent();
-    repaint();
+    setItems (items);
 }
 
 bool ChannelSelectorListBox::isItemEnabled (int row) const
@@ -53,7 +52,7 @@ void ChannelSelectorListBox::paintRowBackground (juce::Graphics& g, int width, i
 
 void ChannelSelectorListBox::flipEnablement (int row)
 {
-    if (! juce::isPositiveAndBelow (row, items.size()))
+    if (! juce::isPositiveAndBelow (row, getNumRows()))
         return;
 
     auto config = setup.manager->getAudioDeviceSetup();

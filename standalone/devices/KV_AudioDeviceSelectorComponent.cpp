@@ -99,8 +99,6 @@ void KV_AudioDeviceSelectorComponent::updateAllControls()
     if (midiInputsList != nullptr)
     {
         midiInputsList->updateDevices();
-        midiInputsList->updateContent();
-        midiInputsList->repaint();
     }
 
     if (midiOutputBox != nullptr)

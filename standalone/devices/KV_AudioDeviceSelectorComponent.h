@@ -44,11 +44,9 @@ public:
         /** Reads the available MIDI inputs again. */
         void updateDevices();
 
-        int getNumRows() override { return inputs.size(); }
         void flipEnablement (int row) override;
 
     private:
-        juce::String getItemText (int row) const override { return inputs[row].name; }
         bool isItemEnabled (int row) const override;
         void paintRowBackground (juce::Graphics&, int width, int height, bool rowIsSelected) override;
 

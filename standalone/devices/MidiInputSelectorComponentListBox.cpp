@@ -14,6 +14,10 @@ MidiInputList::MidiInputSelectorComponentListBox (juce::AudioDeviceManager& devi
 void MidiInputList::updateDevices()
 {
     inputs = MidiInputPorts::current().getAvailableInputs();
+    juce::StringArray names;
+    for (const auto& input : inputs)
+        names.add (input.name);
+    setItems (names);
 }
 
 bool MidiInputList::isItemEnabled (int row) const

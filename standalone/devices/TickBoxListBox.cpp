@@ -8,9 +8,17 @@ TickBoxListBox::TickBoxListBox (const juce::String& message) : juce::ListBox ({}
     setOutlineThickness (1);
 }
 
-void TickBoxListBox::paint (juce::Graphics& g)
+void TickBoxListBox::setItems (const juce::StringArray& texts)
 {
-    juce::ListBox::paint (g);
+    itemTexts = texts;
+    updateContent();
+    repaint();
+}
+
+void TickBoxListBox::paintOverChildren (juce::Graphics& g)
+{
+    // Over the children: the list's opaque viewport would hide anything painted below it.
+    juce::ListBox::paintOverChildren (g);
     if (getNumRows() > 0)
         return;
     g.setColour (juce::Colour (0xff808080));
@@ -29,7 +37,7 @@ void TickBoxListBox::paintListBoxItem (int row, juce::Graphics& g, int width, in
     const auto side = (float) height * 0.75f;
     getLookAndFeel().drawTickBox (g, *this, (float) tickX - side, ((float) height - side) / 2.0f, side, side,
                                   enabled, true, true, false);
-    AudioDeviceSettingsPanel::drawTextLayout (g, *this, getItemText (row), { tickX + 5, 0, width - tickX - 5, height },
+    AudioDeviceSettingsPanel::drawTextLayout (g, *this, itemTexts[row], { tickX + 5, 0, width - tickX - 5, height },
                                               enabled);
 }
 

@@ -10,7 +10,7 @@ class TickBoxListBox : public juce::ListBox, private juce::ListBoxModel
 public:
     explicit TickBoxListBox (const juce::String& noItemsMessage);
 
-    int getNumRows() override = 0;
+    int getNumRows() override { return itemTexts.size(); }
 
     /** Switches the row on or off; rows outside the list are ignored. */
     virtual void flipEnablement (int row) = 0;
@@ -18,10 +18,12 @@ public:
     /** The right edge of the tick box column: the row height. */
     int getTickX() const { return getRowHeight(); }
 
-    void paint (juce::Graphics&) override;
+    void paintOverChildren (juce::Graphics&) override;
 
 protected:
-    virtual juce::String getItemText (int row) const = 0;
+    /** Replaces the rows' texts and redraws the list. */
+    void setItems (const juce::StringArray& texts);
+
     virtual bool isItemEnabled (int row) const = 0;
     virtual void paintRowBackground (juce::Graphics&, int width, int height, bool rowIsSelected) = 0;
 
@@ -30,6 +32,9 @@ private:
     void listBoxItemClicked (int row, const juce::MouseEvent&) override;
     void listBoxItemDoubleClicked (int row, const juce::MouseEvent&) override;
     void returnKeyPressed (int lastRowSelected) override;
+    /** Screen readers read the row's own text. */
+    juce::String getNameForRow (int row) override { return itemTexts[row]; }
 
     const juce::String noItemsMessage;
+    juce::StringArray itemTexts;
 };
