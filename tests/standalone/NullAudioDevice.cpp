@@ -94,14 +94,18 @@ private:
     void run() override
     {
         const auto outputCount = juce::jmax (1, activeOutputs.getHighestBit() + 1);
+        const auto inputCount = activeInputs.countNumberOfSetBits();
         juce::AudioBuffer<float> buffer (outputCount, bufferSize);
+        juce::AudioBuffer<float> input (juce::jmax (1, inputCount), bufferSize);
         const auto period = bufferSize / sampleRate * 1000.0;
         auto next = juce::Time::getMillisecondCounterHiRes();
         while (! threadShouldExit())
         {
             buffer.clear();
-            callback->audioDeviceIOCallbackWithContext (nullptr, 0, buffer.getArrayOfWritePointers(), outputCount,
-                                                        bufferSize, {});
+            for (int channel = 0; channel < inputCount; ++channel)
+                juce::FloatVectorOperations::fill (input.getWritePointer (channel), script->inputLevel, bufferSize);
+            callback->audioDeviceIOCallbackWithContext (input.getArrayOfReadPointers(), inputCount,
+                                                        buffer.getArrayOfWritePointers(), outputCount, bufferSize, {});
             const auto loudest = buffer.getMagnitude (0, bufferSize);
             if (loudest > NullAudioDeviceType::peak.load())
                 NullAudioDeviceType::peak = loudest;

@@ -25,6 +25,8 @@ struct NullDeviceScript
     bool hasControlPanel = false;
     /** What showing the control panel answers: true when the settings may have changed. */
     bool controlPanelChangesSettings = true;
+    /** The constant sample every active input channel delivers. */
+    float inputLevel = 0.0f;
     /** Devices, by name, whose open fails with the given error text. */
     std::map<juce::String, juce::String> openErrors;
 };

@@ -361,3 +361,44 @@ TEST (DeviceSettingsPanel, TheAdvancedButtonShowsAndHidesRateAndBufferSize)
     EXPECT_EQ (advanced->getButtonText(), "Show advanced settings...");
     EXPECT_FALSE (rig.boxLabelled ("Audio buffer size:")->isVisible());
 }
+
+TEST (DeviceSettingsPanel, TheInputMeterShowsTheInputLevelWhileItIsShowing)
+{
+    const auto meterAfterRunning = [] (float level, bool hideBeforeSnapshot)
+    {
+        NullDeviceScript script;
+        script.inputDevices = { "Null Input" };
+        script.inputChannels = { "In 1", "In 2" };
+        script.inputLevel = level;
+        SelectorOptions options;
+        options.inputsNeeded = 2;
+        DevicePanelRig rig ({ script }, options);
+        const auto meters = DevicePanelRig::all<SimpleDeviceManagerInputLevelMeter> (*rig.selector);
+        EXPECT_EQ (meters.size(), 1u);
+        if (meters.empty())
+            return juce::Image();
+        EXPECT_GT (meters.front()->getWidth(), 0);
+        DevicePanelRig::pump (300);
+        if (hideBeforeSnapshot)
+        {
+            rig.window.setVisible (false);
+            DevicePanelRig::pump (150);
+        }
+        return meters.front()->createComponentSnapshot (meters.front()->getLocalBounds());
+    };
+    const auto differingPixels = [] (const juce::Image& a, const juce::Image& b)
+    {
+        int count = 0;
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                count += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
+        return count;
+    };
+
+    const auto silent = meterAfterRunning (0.0f, false);
+    const auto sounding = meterAfterRunning (0.125f, false);
+    const auto hidden = meterAfterRunning (0.125f, true);
+    ASSERT_TRUE (silent.isValid() && sounding.isValid() && hidden.isValid());
+    EXPECT_GT (differingPixels (silent, sounding), 20) << "the meter does not move with the input";
+    EXPECT_EQ (differingPixels (silent, hidden), 0) << "a meter that is not showing keeps its level";
+}
