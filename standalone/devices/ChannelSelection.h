@@ -7,7 +7,7 @@
 namespace ChannelSelection
 {
 /** "Left" and "Right" give "Left + Right", "Output 1" and "Output 2" give "Output 1 + 2": the two
-    names split only at a space after the part they share. */
+    names split only at a space after what they share. */
 juce::String getPairName (const juce::String& first, const juce::String& second);
 
 /** Flips bit index: a set bit is cleared only while more than minimum are set; a clear bit is

@@ -42,7 +42,7 @@ TEST (ChannelPairNames, JoinAtTheLastSpaceTheNamesShare)
         { "Output 1", "Output 2", "Output 1 + 2" },
         { "input 11", "input 12", "input 11 + 12" },
         { "Out 1", "Out 2", "Out 1 + 2" },
-        { "OUT 3", "out 4", "OUT 3 + 4" },     // the shared part ignores case
+        { "OUT 3", "out 4", "OUT 3 + 4" },     // the shared start ignores case
         { " Line A ", " Line B ", "Line A + B" }, // both are trimmed
         { "Mic", "Mic", "Mic + Mic" },         // the whole of the first name never counts
     };
