@@ -2,17 +2,24 @@
 
 set(MORVEX_WARNINGS -Wall -Wextra -Wno-unused-parameter)
 
-# morvex_add_library(name DIRECTORIES dir... LINKS target... [PROGRAM program ENTRY file])
+# morvex_add_library(name DIRECTORIES dir... [EXCLUDE dir...] LINKS target... [PROGRAM program ENTRY file])
+# EXCLUDE leaves out folders below the DIRECTORIES that another library builds.
 # With PROGRAM, the ENTRY file (a path below the project) is left out of the library and becomes
 # the program's only source, so tests can drive everything but the entry point.
 function(morvex_add_library name)
-    cmake_parse_arguments(ARG "" "PROGRAM;ENTRY" "DIRECTORIES;LINKS" ${ARGN})
+    cmake_parse_arguments(ARG "" "PROGRAM;ENTRY" "DIRECTORIES;EXCLUDE;LINKS" ${ARGN})
     set(sources "")
     foreach(dir IN LISTS ARG_DIRECTORIES)
         file(GLOB_RECURSE found CONFIGURE_DEPENDS
             "${PROJECT_SOURCE_DIR}/${dir}/*.cpp"
             "${PROJECT_SOURCE_DIR}/${dir}/*.h")
         list(APPEND sources ${found})
+    endforeach()
+    foreach(dir IN LISTS ARG_EXCLUDE)
+        file(GLOB_RECURSE excluded CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/${dir}/*")
+        if(excluded)
+            list(REMOVE_ITEM sources ${excluded})
+        endif()
     endforeach()
     if(ARG_PROGRAM)
         list(REMOVE_ITEM sources "${PROJECT_SOURCE_DIR}/${ARG_ENTRY}")
