@@ -171,7 +171,9 @@ TEST (DeviceSettingsPanel, TickBoxClicksSwitchChannelsWithinTheMaximum)
         auto* device = rig.manager.getCurrentAudioDevice();
         EXPECT_EQ (device->isPlaying(), juce::String (c.active).isNotEmpty()) << context;
         if (device->isPlaying())
+        {
             EXPECT_EQ (activeChannels (device->getActiveOutputChannels()), c.active) << context;
+        }
         EXPECT_EQ (list->getSelectedRow(), c.row) << context;
     }
 }
