@@ -5,6 +5,16 @@
 
 // Writes a review image into the test output folder of the build tree ("test-output/gui"),
 // where people and the snapshot tool look at them.
+// The component drawn over a dark panel colour, as it sits in the editor.
+inline juce::Image snapshotOnPanel(juce::Component& component)
+{
+    juce::Image image(juce::Image::ARGB, component.getWidth(), component.getHeight(), true);
+    juce::Graphics g(image);
+    g.fillAll(juce::Colour(0xff1f201f));
+    component.paintEntireComponent(g, false);
+    return image;
+}
+
 inline void writeReviewImage(const juce::Image& image, const juce::String& name)
 {
     const auto folder = juce::File(MORVEX_TEST_OUTPUT_DIR).getChildFile("gui");

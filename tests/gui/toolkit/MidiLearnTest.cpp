@@ -195,13 +195,13 @@ TEST_F(MidiLearn, ReviewImagesOfASliderAndASwitchInLearnMode)
     mouse.click(a, centre(a));
     moveController(20, "VCFFreq");
 
-    auto slider = a.createComponentSnapshot(a.getLocalBounds());
+    auto slider = snapshotOnPanel(a);
     {
         juce::Graphics g(slider);
         a.drawMidiCCNumber(g, { 0, 0, 40, 16 }, 14.0f);
     }
     writeReviewImage(slider, "midi-learn-slider");
-    writeReviewImage(toggle.createComponentSnapshot(toggle.getLocalBounds()), "midi-learn-switch");
+    writeReviewImage(snapshotOnPanel(toggle), "midi-learn-switch");
     EXPECT_FALSE(toggle.isHighlighted());
     EXPECT_EQ(toggle.getCCNumber(), 64);
 }
