@@ -219,7 +219,8 @@ void KVJuce_Slider::mouseDoubleClick(const juce::MouseEvent& e)
 void KVJuce_Slider::modifierKeysChanged(const juce::ModifierKeys& modifiers)
 {
     juce::Slider::modifierKeysChanged(modifiers);
-    if (macroGUIState == nullptr || ! isMouseOver(false))
+    // The pointer's component, as the mouse events last left it (not counting children).
+    if (macroGUIState == nullptr || ! isMouseOverOrDragging(false))
         return;
 
     for (size_t i = 0; i < isAssignedToMacro.size(); ++i)

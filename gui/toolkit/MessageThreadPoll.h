@@ -54,7 +54,8 @@ private:
     friend class MessageThreadPoll;
     void deliverIfPending()
     {
-        if (pending.exchange(false, std::memory_order_acq_rel))
+        // A plain load first keeps an idle tick free of read-modify-writes.
+        if (pending.load(std::memory_order_relaxed) && pending.exchange(false, std::memory_order_acq_rel))
             deliver();
     }
     virtual void deliver() = 0;

@@ -47,14 +47,11 @@ public:
     juce::Image getXModCopyPasteButtonUp();
     juce::Image getXModCopyPasteButtonDown();
 
-    Skin getSkin() const noexcept { return skin; }
-
     const juce::Colour goldColour { 0xff998a46 };
     const juce::Colour greenColour { 0xff14c92e };
     const juce::Colour redColour { 0xffea4936 };
     const juce::Colour blackColour { juce::Colours::black };
     const juce::Colour purpleColour { 0xff7843fa };
-
-protected:
+    // The owning GUI base stores a new skin here directly, as setSkin does.
     Skin skin;
 };

@@ -181,6 +181,37 @@ TEST_F(MidiLearn, ModWheelOnThePadVibratoFollowsTheSensitivity)
     settings.getTree()->removeListener(&manager);
 }
 
+TEST_F(MidiLearn, FocussingLeavesNoUndoStepWhileRemovalIsUndoable)
+{
+    learn("VCFFreq", 20);
+    auto& undo = processor.getUndoManager();
+    undo.clearUndoHistory();
+
+    undo.beginNewTransaction();
+    manager.setFocussedParam("HPFCutoff");
+    EXPECT_FALSE(undo.canUndo());
+    EXPECT_EQ(manager.mappingTree["param"].toString(), "HPFCutoff");
+
+    undo.beginNewTransaction();
+    manager.removeMapping("VCFFreq");
+    EXPECT_EQ(manager.getCCNumberForParam("VCFFreq"), -1);
+    undo.undo();
+    EXPECT_EQ(manager.getCCNumberForParam("VCFFreq"), 20);
+    EXPECT_EQ(manager.mappingTree["param"].toString(), "HPFCutoff") << "undo leaves the focus alone";
+}
+
+TEST_F(MidiLearn, WithoutATreeTheOperationsDoNothing)
+{
+    learn("VCFFreq", 20);
+    const auto kept = manager.mappingTree;
+    manager.mappingTree = {};
+    manager.setFocussedParam("HPFCutoff");
+    manager.removeMapping("VCFFreq");
+    EXPECT_EQ(manager.getCCNumberForParam("VCFFreq"), -1);
+    EXPECT_FALSE(manager.mappingTree.isValid());
+    manager.mappingTree = kept;
+}
+
 TEST_F(MidiLearn, MappingOfAnUnknownParameterIsKeptButActsOnNothing)
 {
     learn("NoSuchParameter", 7);

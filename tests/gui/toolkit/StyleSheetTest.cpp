@@ -44,3 +44,82 @@ TEST(StyleSheet2Test, AFreshSheetAnswersItsConstructorsSkinUntilSet)
     EXPECT_EQ(slider.getMacroColour().getARGB(), 0xff14c92eu);
 }
 } // namespace
+
+#include "tests/gui/harness/CodedArchive.h"
+
+namespace
+{
+const CodedArchive& skinArchive()
+{
+    static const CodedArchive archive { {
+        { "White switch BLACK-DWN.png" }, { "White switch BLACK-UP.png" },
+        { "Grey switch BLACK-DWN.png" }, { "Grey switch BLACK-UP.png" },
+        { "MXS3-WHITE-Button-up-43x43.png" }, { "MXS3-WHITE-Button-dwn-43x43.png" },
+        { "MXS3-GOLD-Button-up-43x43.png" }, { "MXS3-GOLD-Button-dwn-43x43.png" },
+        { "MXS3-ORANGE-Button-up-43x43.png" }, { "MXS3-ORANGE-Button-dwn-43x43.png" },
+    } };
+    return archive;
+}
+
+struct SkinImages
+{
+    int skin;
+    const char *rockerOn, *rockerOff, *xmodUp, *xmodDown;
+};
+
+class SkinImagesTest : public ::testing::TestWithParam<SkinImages>
+{
+};
+
+juce::Colour probe(const juce::Image& image)
+{
+    return image.isValid() ? image.getPixelAt(1, 1) : juce::Colour();
+}
+
+TEST_P(SkinImagesTest, ImageGettersFetchTheSkinsFiles)
+{
+    const auto& expected = GetParam();
+    const auto& archive = skinArchive();
+    const auto images = archive.use();
+    StyleSheet2 sheet;
+    sheet.setSkin(static_cast<StyleSheet2::Skin>(expected.skin));
+    EXPECT_EQ(probe(sheet.getRockerSwitchOnImage()), archive.codeOf(expected.rockerOn));
+    EXPECT_EQ(probe(sheet.getRockerSwitchOffImage()), archive.codeOf(expected.rockerOff));
+    EXPECT_EQ(probe(sheet.getXModCopyPasteButtonUp()), archive.codeOf(expected.xmodUp));
+    EXPECT_EQ(probe(sheet.getXModCopyPasteButtonDown()), archive.codeOf(expected.xmodDown));
+}
+
+// MKI and MKIII share the white rocker faces.
+INSTANTIATE_TEST_SUITE_P(Skins, SkinImagesTest,
+                         ::testing::Values(SkinImages { 0, "White switch BLACK-DWN.png", "White switch BLACK-UP.png",
+                                                        "MXS3-WHITE-Button-up-43x43.png",
+                                                        "MXS3-WHITE-Button-dwn-43x43.png" },
+                                           SkinImages { 1, "Grey switch BLACK-DWN.png", "Grey switch BLACK-UP.png",
+                                                        "MXS3-GOLD-Button-up-43x43.png",
+                                                        "MXS3-GOLD-Button-dwn-43x43.png" },
+                                           SkinImages { 2, "White switch BLACK-DWN.png", "White switch BLACK-UP.png",
+                                                        "MXS3-ORANGE-Button-up-43x43.png",
+                                                        "MXS3-ORANGE-Button-dwn-43x43.png" }));
+
+TEST(SkinImagesMissing, EveryImageGetterIsEmptyWithoutAnArchiveOrForAnUnknownSkin)
+{
+    const auto folder = createUniqueTempFolder("morvex-no-archive-");
+    {
+        const Paths::ScopedImages missing(folder.getChildFile("absent.cpt4"), folder.getChildFile("cache"));
+        ASSERT_TRUE(Paths::Images->archiveMissing);
+        for (int skin : { 0, 1, 2, 3 })
+        {
+            StyleSheet2 sheet { static_cast<StyleSheet2::Skin>(skin) };
+            EXPECT_FALSE(sheet.getRockerSwitchOnImage().isValid()) << skin;
+            EXPECT_FALSE(sheet.getRockerSwitchOffImage().isValid()) << skin;
+            EXPECT_FALSE(sheet.getXModCopyPasteButtonUp().isValid()) << skin;
+            EXPECT_FALSE(sheet.getXModCopyPasteButtonDown().isValid()) << skin;
+        }
+    }
+    const auto images = skinArchive().use();
+    StyleSheet2 unknown { static_cast<StyleSheet2::Skin>(3) };
+    EXPECT_FALSE(unknown.getRockerSwitchOnImage().isValid());
+    EXPECT_FALSE(unknown.getXModCopyPasteButtonDown().isValid());
+    folder.deleteRecursively();
+}
+} // namespace
