@@ -133,7 +133,9 @@ TEST_F(HandOverThreads, LearnedControllersOnBoundParametersAllocateNothingAndThe
         heapCalls = recording.heapCalls();
     });
     if (RealtimeProbe::isAvailable)
+    {
         EXPECT_EQ(heapCalls, 0);
+    }
 
     ASSERT_TRUE(Pump::until([&] { return toggle.getToggleState(); }, 20 * MessageThreadPoll::intervalMilliseconds));
     EXPECT_DOUBLE_EQ(rig.slider.getValue(), rig.fixture.plain("VCFResonance"));
