@@ -2,11 +2,6 @@
 
 #include "resources/ImageFetch.h"
 
-juce::Font StyleSheet::getOswaldFont()
-{
-    return juce::Font("Oswald", 14.0f, juce::Font::plain);
-}
-
 namespace
 {
 // Values outside the three skins (a damaged settings file) fall back to the last column.

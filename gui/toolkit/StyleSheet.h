@@ -1,23 +1,8 @@
 #pragma once
 
+#include "gui/toolkit/StyleSheetColours.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
-
-// Colours every part of the GUI shares, and the one shared font accessor.
-namespace StyleSheet
-{
-inline const juce::Colour Gold { 0xff998a46 };
-inline const juce::Colour DarkGold { 0xff7a6f39 };
-inline const juce::Colour DarkerGold { 0xff3f3a1d };
-inline const juce::Colour DuckEgg { 0xffb8d7db };
-inline const juce::Colour DarkGrey { 0xff1f201f };
-inline const juce::Colour Green { 0xff14c92e };
-inline const juce::Colour Red { 0xffea4936 };
-inline const juce::Colour XModBlue { 0xff13cce3 };
-inline const juce::Colour Orange { 0xfffe5000 };
-
-// "Oswald" at a new font's height, asked for by family name.
-juce::Font getOswaldFont();
-} // namespace StyleSheet
 
 // The skin mix-in: which of the three skins is shown, and the colours and images that
 // depend on it. Every product look-and-feel carries one; each instance keeps its own skin.

@@ -1,6 +1,6 @@
 #include "standalone/devices/KVDialogLF.h"
 
-#include "standalone/devices/DialogStyleSheet.h"
+#include "gui/toolkit/StyleSheetColours.h"
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "standalone/devices/DialogStyleSheet.h"
+#include "gui/toolkit/StyleSheetColours.h"
 #include "standalone/devices/KVDialogLF.h"
 
 #include <gtest/gtest.h>
