@@ -44,9 +44,7 @@ int main (int argc, char** argv)
         const auto started = juce::Time::getMillisecondCounterHiRes();
         ArtCollection art;
         drawControlArt (art);
-#if MORVEX_WITH_PANEL_ART
         drawPanelArt (art);
-#endif
         const auto drawing = millisecondsSince (started);
 
         const auto packed = juce::Time::getMillisecondCounterHiRes();

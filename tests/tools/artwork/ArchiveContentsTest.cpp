@@ -7,15 +7,11 @@
 
 namespace
 {
-// The panel art is in the archive once the build has its drawing code.
-bool panelArtBuilt() { return MORVEX_WITH_PANEL_ART != 0; }
-
 std::set<juce::String> expectedPaths()
 {
     std::set<juce::String> paths;
     for (const auto& expected : expectedArchivePaths())
-        if (expected.group == ArtGroup::controls || panelArtBuilt())
-            paths.insert (expected.path);
+        paths.insert (expected.path);
     return paths;
 }
 
@@ -64,8 +60,12 @@ TEST (ArtworkArchive, IsEncipheredAndEveryEntryExtractsToItsOwnCachedFile)
 TEST (ArtworkArchive, EveryImageDecodes)
 {
     for (const auto& [path, bytes] : ShippedArchive::get().files())
+    {
         if (path.endsWith (".png"))
+        {
             EXPECT_TRUE (ShippedArchive::get().image (path).isValid()) << path;
+        }
+    }
 }
 
 TEST (ArtworkArchive, SizesInFileNamesHold)
@@ -136,8 +136,6 @@ TEST (ArtworkArchive, ImagesMatchTheirLargestRectangles)
 
 TEST (ArtworkArchive, BackgroundsHaveTheirCanvasSizes)
 {
-    if (! panelArtBuilt())
-        GTEST_SKIP() << "the panel art is not part of this build";
     for (auto skin : { "White/Morvex_main_section_white", "Black/Morvex_main_section_black", "Orange/Morvex_main_section_orange" })
         EXPECT_EQ (ShippedArchive::get().image ("Backgrounds/" + juce::String (skin) + ".png").getBounds(),
                    juce::Rectangle<int> (2607, 1652)) << skin;

@@ -41,15 +41,12 @@ std::vector<SkinFamily> skinFamilies()
                               { "Waveforms/White" + name + "-off.png", "Waveforms/Gold" + name + "-off.png",
                                 "Waveforms/Orange" + name + "-off.png" } });
     }
-    if (MORVEX_WITH_PANEL_ART != 0)
-    {
-        families.push_back ({ "main section", { "Backgrounds/White/Morvex_main_section_white.png",
-                                                "Backgrounds/Black/Morvex_main_section_black.png",
-                                                "Backgrounds/Orange/Morvex_main_section_orange.png" } });
-        families.push_back ({ "FX section", { "Backgrounds/White/Morvex_fx_section_white.png",
-                                              "Backgrounds/Black/Morvex_fx_section_black.png",
-                                              "Backgrounds/Orange/Morvex_fx_section_orange.png" } });
-    }
+    families.push_back ({ "main section", { "Backgrounds/White/Morvex_main_section_white.png",
+                                            "Backgrounds/Black/Morvex_main_section_black.png",
+                                            "Backgrounds/Orange/Morvex_main_section_orange.png" } });
+    families.push_back ({ "FX section", { "Backgrounds/White/Morvex_fx_section_white.png",
+                                          "Backgrounds/Black/Morvex_fx_section_black.png",
+                                          "Backgrounds/Orange/Morvex_fx_section_orange.png" } });
     return families;
 }
 
@@ -75,8 +72,10 @@ TEST (ArtworkSkins, EverySkinHasItsFaceAndSkinsThatDifferLookDifferent)
         for (size_t a = 0; a < 3; ++a)
             for (size_t b = a + 1; b < 3; ++b)
                 if (family.paths[a] != family.paths[b])
+                {
                     EXPECT_FALSE (samePixels (archive.image (family.paths[a]), archive.image (family.paths[b])))
                         << family.face << ": " << family.paths[a] << " and " << family.paths[b];
+                }
     }
 }
 
