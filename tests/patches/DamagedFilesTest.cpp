@@ -143,7 +143,9 @@ TEST_P(DamagedLibraryAtStart, IsKeptAsideAndTheRescanListsTheUsersPatches)
     juce::MemoryBlock kept;
     keptFile.loadFileAsData(kept); // false for an empty file
     EXPECT_TRUE(keptFile.existsAsFile());
-    EXPECT_EQ(kept, damaged);
+    // The framework's block compare hands an empty block's null data to memcmp.
+    EXPECT_EQ(kept.getSize(), damaged.getSize());
+    EXPECT_TRUE(damaged.isEmpty() || kept == damaged);
 }
 
 INSTANTIATE_TEST_SUITE_P(

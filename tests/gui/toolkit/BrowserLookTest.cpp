@@ -19,11 +19,17 @@ namespace
 {
 constexpr juce::uint32 orange = 0xfffe5000, duckEgg = 0xffb8d7db, gold = 0xff998a46;
 
-// The browser look over the product sheet of a real processor's user settings.
-class SkinnedLook : public ::testing::Test
+struct SkinCase
+{
+    int skin;
+    juce::uint32 accent;
+};
+
+// The browser look over the product sheet of a real processor's user settings, in each skin.
+class SkinAccent : public ::testing::TestWithParam<SkinCase>
 {
 protected:
-    SkinnedLook()
+    SkinAccent()
     {
         window.place (host, { 0, 0, 800, 600 });
         host.setLookAndFeel (&look);
@@ -33,7 +39,7 @@ protected:
         bar.setBounds (10, 80, 300, 40);
     }
 
-    ~SkinnedLook() override
+    ~SkinAccent() override
     {
         host.manager.alerts.clear();
         host.setLookAndFeel (nullptr);
@@ -63,16 +69,6 @@ protected:
     juce::TextButton button { "Save" };
     double progressValue = 0.0;
     juce::ProgressBar bar { progressValue };
-};
-
-struct SkinCase
-{
-    int skin;
-    juce::uint32 accent;
-};
-
-class SkinAccent : public SkinnedLook, public ::testing::WithParamInterface<SkinCase>
-{
 };
 
 TEST_P (SkinAccent, EveryAccentPartFollowsTheEditorSkin)
