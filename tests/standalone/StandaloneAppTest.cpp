@@ -139,9 +139,10 @@ protected:
         whileRunning (window);
 
         // A request that reaches the window before its event loop runs can go unseen; ask again,
-        // as a user would click the close button again.
+        // as a user would click the close button again. A sanitizer build on a busy machine can
+        // take over a minute to save and quit after a large damaged state.
         bool clean = false;
-        for (int attempt = 0; attempt < 30 && ! app.hasExited(); ++attempt)
+        for (int attempt = 0; attempt < 90 && ! app.hasExited(); ++attempt)
         {
             x11.requestClose (window);
             clean = app.waitForCleanExit (2000);
