@@ -145,8 +145,11 @@ TEST_F (WorkerAlertThreads, AWorkerThatOverrunsTheTimeOutFinishesWholeAndIsRepor
 
 TEST_F (WorkerAlertThreads, TheStatusLineShowsAtLaunchAndFollowsTheWorker)
 {
-    std::atomic<bool> release { false };
+    std::atomic<bool> started { false }, release { false };
     ScriptedTask task (host.manager, true, 1000, [&] (ScriptedTask& t) {
+        // The worker's own status waits until the launch status has been seen.
+        while (! started && ! t.isStopRequested())
+            juce::Thread::sleep (1);
         t.setStatusText ("Patch 2 of 9");
         while (! release && ! t.isStopRequested())
             juce::Thread::sleep (1);
@@ -154,6 +157,7 @@ TEST_F (WorkerAlertThreads, TheStatusLineShowsAtLaunchAndFollowsTheWorker)
     task.setStatusText ("Starting");
     task.launchThread (5);
     EXPECT_EQ (task.alert->message, "Starting");
+    started = true;
 
     EXPECT_TRUE (Pump::until ([&] { return task.alert != nullptr && task.alert->message == "Patch 2 of 9"; }));
     release = true;
