@@ -61,31 +61,15 @@ void workUntilStopped (ScriptedTask& task)
     task.sawStopRequest = true;
 }
 
-class WorkerAlertThreads : public ::testing::Test
+class WorkerAlertThreads : public ::testing::Test, protected AlertStage
 {
 protected:
-    WorkerAlertThreads()
-    {
-        window.place (host, { 0, 0, 800, 600 });
-        host.setLookAndFeel (&look);
-    }
-
-    ~WorkerAlertThreads() override
-    {
-        host.manager.alerts.clear();
-        host.setLookAndFeel (nullptr);
-    }
-
     static bool alertIsShownModal (KVJuce_AlertWithThread& task)
     {
         return task.alert != nullptr && task.alert->isShowing() && task.alert->isCurrentlyModal();
     }
 
     static void cancelModalComponents() { juce::ModalComponentManager::getInstance()->cancelAllModalComponents(); }
-
-    KVJuce_UPB_LookAndFeel look;
-    DesktopWindow window { { 40, 40, 800, 600 } };
-    AlertHost host;
 };
 
 TEST_F (WorkerAlertThreads, WorkThatReturnsAtOnceIsShownThenClosedByTheFirstPoll)

@@ -26,6 +26,26 @@ public:
     KVJuce_UPB_AlertManager manager;
 };
 
+// An 800 x 600 alert host in a desktop window under the browser look, every alert closed at the end.
+struct AlertStage
+{
+    AlertStage()
+    {
+        window.place (host, { 0, 0, 800, 600 });
+        host.setLookAndFeel (&look);
+    }
+
+    ~AlertStage()
+    {
+        host.manager.alerts.clear();
+        host.setLookAndFeel (nullptr);
+    }
+
+    KVJuce_UPB_LookAndFeel look;
+    DesktopWindow window { { 40, 40, 800, 600 } };
+    AlertHost host;
+};
+
 // Keys reach the focused component through the window's peer, as typing does.
 inline void type (juce::Component& inWindow, const juce::KeyPress& key)
 {

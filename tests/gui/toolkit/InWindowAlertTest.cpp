@@ -14,21 +14,9 @@ using namespace BrowserLookRig;
 namespace
 {
 // An 800 x 600 host, so every alert box is 400 x 300 at (200, 150).
-class InWindowAlert : public ::testing::Test
+class InWindowAlert : public ::testing::Test, protected AlertStage
 {
 protected:
-    InWindowAlert()
-    {
-        window.place (host, { 0, 0, 800, 600 });
-        host.setLookAndFeel (&look);
-    }
-
-    ~InWindowAlert() override
-    {
-        host.manager.alerts.clear();
-        host.setLookAndFeel (nullptr);
-    }
-
     KVJuce_UPB_Alert& show (const juce::String& title, const juce::StringArray& buttons, bool progress = false,
                             bool text = false)
     {
@@ -41,9 +29,6 @@ protected:
 
     void click (juce::Button& button) { mouse.click (button, button.getLocalBounds().getCentre().toFloat()); }
 
-    KVJuce_UPB_LookAndFeel look;
-    DesktopWindow window { { 40, 40, 800, 600 } };
-    AlertHost host;
     HeldKeys keys;
     Mouse mouse { keys };
     juce::StringArray results;
