@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <thread>
 
 namespace
@@ -65,22 +66,26 @@ TEST_F (XModQueueThreads, EveryHostChangeReachesTheStageWhileItIsDrained)
 {
     auto& e = stage.add ("VCFFreq");
     std::atomic<bool> stop { false };
+    std::atomic<float> applied { 0.0f }; // what the stage holds after each drain
     std::thread audio ([&] {
         while (! stop.load())
+        {
             stage.processParameterChangeQueue (32);
+            applied.store (e.parameter.getValue());
+        }
     });
 
     int missed = 0;
     for (int round = 0; round < 300; ++round)
     {
-        const float target = 100.0f + (float) (round % 97) * 50.0f;
-        host.set ("VCFFreq", target);
-        // Give the audio thread time to ramp to the value and go quiet.
-        const auto deadline = juce::Time::getMillisecondCounter() + 2000;
-        while (e.parameter.isQueued() && juce::Time::getMillisecondCounter() < deadline)
+        host.set ("VCFFreq", 100.0f + (float) (round % 97) * 50.0f);
+        const float expected = hostValue ("VCFFreq");
+        // A follower left out of the queues would stop short of the new value for good.
+        const auto deadline = juce::Time::getMillisecondCounter() + 10000;
+        while (std::abs (applied.load() - expected) > 1.0e-3f * expected
+               && juce::Time::getMillisecondCounter() < deadline)
             std::this_thread::yield();
-        std::this_thread::sleep_for (std::chrono::microseconds (50));
-        missed += e.parameter.isQueued() ? 1 : 0;
+        missed += std::abs (applied.load() - expected) > 1.0e-3f * expected ? 1 : 0;
     }
     stop = true;
     audio.join();
@@ -89,5 +94,6 @@ TEST_F (XModQueueThreads, EveryHostChangeReachesTheStageWhileItIsDrained)
         stage.processParameterChangeQueue (32);
     EXPECT_EQ (missed, 0);
     EXPECT_FLOAT_EQ (e.value, hostValue ("VCFFreq"));
+    EXPECT_FALSE (e.parameter.isQueued());
 }
 } // namespace
