@@ -128,6 +128,7 @@ TEST(DefaultLookAndFeelFonts, ResolveTheSameWithoutAnyMachineFont)
     ::unsetenv("JUCE_FONT_PATH");
     ASSERT_TRUE(started);
     const auto output = run.readAllProcessOutput();
+    ASSERT_TRUE(run.waitForProcessToFinish(60000));
     emptyFontFolder.deleteRecursively();
     EXPECT_EQ(run.getExitCode(), 0u) << output;
     for (const auto* test : { "EachNameResolvesByStyleToItsEmbeddedFace", "TextInEachFaceHasInk",
