@@ -8,10 +8,28 @@
 #include "patches/KVJuce_UniversalPatchManager.h"
 #include "patches/PatchIdentifiers.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace ids = Constants::PatchIdentifiers;
 
 namespace
 {
+// Sorts the rows as juce::ValueTree::sort does, without keeping the order of equal rows, but
+// puts them back in one pass: the framework moves them one at a time, which takes quadratic
+// time for thousands of rows arriving in the reverse order (every Z to A sort of a library).
+template <typename Comparator>
+void sortRows (juce::ValueTree& rows)
+{
+    std::vector<juce::ValueTree> sorted (rows.begin(), rows.end());
+    std::sort (sorted.begin(), sorted.end(), [] (const juce::ValueTree& first, const juce::ValueTree& second) {
+        return Comparator::compareElements (first, second) < 0;
+    });
+    rows.removeAllChildren (nullptr);
+    for (auto& row : sorted)
+        rows.appendChild (row, nullptr);
+}
+
 // A stored path as a file; relative or empty paths name no file.
 juce::File fileAt (const juce::String& path)
 {
@@ -167,9 +185,12 @@ void KVJuce_UPB_PatchList::updatePaintedPatchRow (juce::String name)
 
 void KVJuce_UPB_PatchList::setPatchData (juce::String name, juce::String path, int favourite, int alpha)
 {
-    if (name.isEmpty() || listTree.getChildWithName (name).isValid())
+    if (name.isEmpty())
         return;
-    juce::ValueTree row (name, { { ids::Path, path }, { ids::Favourite, favourite } });
+    const juce::Identifier text (name);
+    if (rowTexts.contains (text))
+        return;
+    juce::ValueTree row (text, { { ids::Path, path }, { ids::Favourite, favourite } });
     if (alpha >= 0)
         row.setProperty (ids::Alpha, alpha, nullptr);
     listTree.appendChild (row, nullptr);
@@ -178,13 +199,12 @@ void KVJuce_UPB_PatchList::setPatchData (juce::String name, juce::String path, i
 void KVJuce_UPB_PatchList::sortPatchData (int sortChoice)
 {
     sortType = sortChoice;
-    const auto sortWith = [this] (auto comparator) { listTree.sort (comparator, nullptr, false); };
     switch (sortChoice)
     {
-        case 1: sortWith (ListboxSorter::AtoZ()); break;
-        case 2: sortWith (ListboxSorter::ZtoA()); break;
-        case 3: sortWith (ListboxSorter::Fav()); break;
-        case 4: sortWith (ListboxSorter::Alpha()); break;
+        case 1: sortRows<ListboxSorter::AtoZ> (listTree); break;
+        case 2: sortRows<ListboxSorter::ZtoA> (listTree); break;
+        case 3: sortRows<ListboxSorter::Fav> (listTree); break;
+        case 4: sortRows<ListboxSorter::Alpha> (listTree); break;
         default: break;
     }
     updatePaintedPatchRow ({});

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "browser/library/KVJuce_UPB_List.h"
+#include "browser/library/RowTextIndex.h"
 #include "patches/KVJuce_UPB_MDL_Manager.h"
 
 class PatchListboxRowComponent;
@@ -59,6 +60,8 @@ private:
     void stepToNeighbour (int step);
     void deleteSelectedPatch();
     void showSelectedPatchFile();
+
+    RowTextIndex rowTexts { listTree };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KVJuce_UPB_PatchList)
 };

@@ -68,6 +68,31 @@ TEST(ListboxSorterTest, NamesCompareNaturallyAndWithoutLetterCase)
     }
 }
 
+// The name order is the framework's natural comparison of the lower-cased texts, also for
+// spaces, leading zeros, punctuation and letters beyond ASCII.
+TEST(ListboxSorterTest, NameOrderIsTheNaturalOrderOfTheLowerCasedTexts)
+{
+    const juce::String alphabet ("aAbBzZ09012  \t_-.[]~`^");
+    const juce::StringArray beyondAscii { juce::CharPointer_UTF8 ("\xc3\xa9"), juce::CharPointer_UTF8 ("\xc3\x89"),
+                                          juce::CharPointer_UTF8 ("\xc2\xa0") };
+    juce::Random random (1234);
+    const auto randomText = [&] {
+        juce::String text;
+        const int length = 1 + random.nextInt (8);
+        for (int i = 0; i < length; ++i)
+            text << (random.nextInt (40) == 0 ? beyondAscii[random.nextInt (beyondAscii.size())]
+                                              : juce::String::charToString (alphabet[random.nextInt (alphabet.length())]));
+        return text;
+    };
+    for (int i = 0; i < 20000; ++i)
+    {
+        const auto first = randomText(), second = random.nextInt (5) == 0 ? first.toUpperCase() : randomText();
+        const auto expected = first.toLowerCase().compareNatural (second.toLowerCase());
+        ASSERT_EQ (ListboxSorter::compareNames (row (first), row (second)), (expected > 0) - (expected < 0))
+            << "\"" << first << "\" against \"" << second << "\"";
+    }
+}
+
 TEST(ListboxSorterTest, NumberedRowsGoFirstLowestFirstAndEqualNumbersAnswerOneBothWays)
 {
     const auto zeroCol = row ("Zed", { { "colOrder", 0 } }), oneCol = row ("Abc", { { "colOrder", 1 } });
