@@ -212,6 +212,18 @@ TEST_F(ProgramChangeMode, PlainClicksMarkOneRowAndKeepAMarkedGroup)
     EXPECT_EQ (list.getNumSelectedRows(), 0);
 }
 
+TEST_F(ProgramChangeMode, UpAndDownAreLeftToOthersAndLoadNothing)
+{
+    library().selectPatch ("Gap", true);
+    Pump::forMilliseconds (10);
+    EXPECT_FALSE (list.keyPressed (juce::KeyPress (juce::KeyPress::downKey)));
+    EXPECT_FALSE (list.keyPressed (juce::KeyPress (juce::KeyPress::upKey)));
+    EXPECT_TRUE (list.keyPressed (juce::KeyPress (juce::KeyPress::rightKey)));
+    Pump::forMilliseconds (10);
+    EXPECT_EQ (selectedRow(), "Gap");
+    EXPECT_EQ (loads.loads, 1);
+}
+
 TEST_F(ProgramChangeMode, ShiftMarksFromTheAnchorOrFromTheFirstRow)
 {
     pressRow (3, juce::ModifierKeys::shiftModifier);
