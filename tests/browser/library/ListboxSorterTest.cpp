@@ -141,7 +141,7 @@ TEST(ListboxSorterTest, FortyRowsWithTwoAllRowsSortUnderEveryTagOrder)
 
     ListboxSorter::AtoZ atoz;
     list.sort (atoz, nullptr, false);
-    EXPECT_EQ (texts (list).joinIntoString ("|").substring (0, 20), "ALL|ALL|Tag 1|Tag 2|");
+    EXPECT_EQ (texts (list).joinIntoString ("|").substring (0, 20), "ALL|ALL|Tag 0|Tag 1|");
     ListboxSorter::ZtoA ztoa;
     list.sort (ztoa, nullptr, false);
     EXPECT_EQ (texts (list)[1], "ALL");
