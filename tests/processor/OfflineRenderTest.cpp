@@ -164,6 +164,8 @@ TEST_F(OfflineRender, ToolPrintsTheRealTimeFactor)
                                                patchFile.getFullPathName(), outputFile.getFullPathName(), "48000",
                                                "256" }));
     const auto printed = tool.readAllProcessOutput();
+    // Until the tool has been reaped, the framework reports exit code 0 whatever the tool returns.
+    ASSERT_TRUE(tool.waitForProcessToFinish(60000));
     RecordProperty("render_tool", printed.trim().toStdString());
     std::cout << printed;
     EXPECT_EQ(tool.getExitCode(), 0u) << printed;
@@ -182,6 +184,7 @@ TEST_F(OfflineRender, ToolRefusesALongFileUnlessTheLimitIsRaised)
         extra.addArray({ midiFile.getFullPathName(), patchFile.getFullPathName(), outputFile.getFullPathName() });
         EXPECT_TRUE(tool.start(extra));
         const auto printed = tool.readAllProcessOutput();
+        EXPECT_TRUE(tool.waitForProcessToFinish(60000));
         return std::make_pair(tool.getExitCode(), printed);
     };
 
