@@ -24,10 +24,8 @@ build build/release -DCMAKE_BUILD_TYPE=Release
 run_under_display ctest --test-dir build/release --output-on-failure --parallel "$jobs"
 
 build build/asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORVEX_SANITIZER=address -DMORVEX_BUILD_BENCHMARKS=OFF
-# The application started on damaged files runs in the release tree only: its sanitizer build
-# can fail to quit on a busy machine, which is still being traced.
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    run_under_display ctest --test-dir build/asan --output-on-failure --parallel "$jobs" -E 'DamagedFilesApp'
+    run_under_display ctest --test-dir build/asan --output-on-failure --parallel "$jobs"
 
 build build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORVEX_SANITIZER=thread -DMORVEX_BUILD_BENCHMARKS=OFF
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \

@@ -3,8 +3,13 @@
 namespace juce
 {
 PluginStandaloneWindow::PluginStandaloneWindow (const String& title, Colour background, PropertySet* settings)
-    : StandaloneFilterWindow (title, background, settings, false)
+    : StandaloneFilterWindow ({}, background, settings, false)
 {
+    // The framework builds a first native window and replaces it before its constructor ends; only
+    // the one that stays is titled, so whoever looks for the window by its title (a window manager,
+    // a test sending the close request) never finds one that vanishes.
+    setName (title);
+    setTitle (title);
     removeOptionsButton();
     setMainMenu (&menuBar);
 }

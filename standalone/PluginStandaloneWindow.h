@@ -15,7 +15,8 @@ public:
 
 /** The main window: the framework's standalone window and device host without the options button or
     options menu (device settings live in the editor's settings dialogue), with an empty main menu that
-    is installed last and removed before the processor goes. */
+    is installed last and removed before the processor goes. Only its final native window carries the
+    title. */
 class PluginStandaloneWindow : public StandaloneFilterWindow
 {
 public:

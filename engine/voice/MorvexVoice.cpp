@@ -38,12 +38,14 @@ MorvexVoice::MorvexVoice (int index, WorkBufferBank& bank, juce::AudioProcessorV
     adsrAutoRepeatValue = tree.getRawParameterValue (ID::ADSRAutoRepeat);
     arTriggerSourceValue = tree.getRawParameterValue (ID::AREnvTriggerSource);
     vcaModSourceValue = tree.getRawParameterValue (ID::VCAModSource);
-    holdValue = tree.getRawParameterValue (ID::Hold);
+    // The host parameter, not the tree's copy: the pedal sets it on the audio thread, and the
+    // tree's copy follows only when the listeners hear of it, on the message thread.
+    holdParameter = tree.getParameter (ID::Hold);
     for (auto* p : mixer.getXModParameters())
         if (p->getHostID() == ID::VCAGain)
             vcaGainFollower = p;
     jassert (adsrAutoRepeatValue != nullptr && arTriggerSourceValue != nullptr && vcaModSourceValue != nullptr
-             && holdValue != nullptr && vcaGainFollower != nullptr);
+             && holdParameter != nullptr && vcaGainFollower != nullptr);
 
     bindVoiceParameters();
 

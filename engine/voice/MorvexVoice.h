@@ -114,6 +114,10 @@ public:
     MidiMessageMapper aftertouchMapper { *this };
     MidiMessageMapper velocityMapper { *this };
 
+    /** Audio thread: the wheel's normalised position, straight to the bend follower; the host
+        parameter "PPCBendAmount" tells its own listeners later. */
+    void followBendWheel (float normalised) { ppcBendAmount.parameterValueChanged (0, normalised); }
+
 private:
     void bindVoiceParameters();
     void registerPressureDestinations();
@@ -169,5 +173,5 @@ private:
     std::atomic<float>* adsrAutoRepeatValue = nullptr;
     std::atomic<float>* arTriggerSourceValue = nullptr;
     std::atomic<float>* vcaModSourceValue = nullptr;
-    std::atomic<float>* holdValue = nullptr;
+    const juce::RangedAudioParameter* holdParameter = nullptr;
 };

@@ -79,7 +79,7 @@ void MorvexVoice::retargetGlides()
 void MorvexVoice::removeNoteFromStack (int note)
 {
     // While Hold is on a release only leaves the keyboard: no gate-off, no new glide target.
-    if (keyboard.note_off (note) && ! isPolyMode && holdValue->load() == 0.0f)
+    if (keyboard.note_off (note) && ! isPolyMode && holdParameter->getValue() == 0.0f)
         handleKeyboardEvent (! isLegatoMode);
 
     currentNote = keyboard.getHeldCount() > 0 ? (followHighestNote ? keyboard.getHighest() : keyboard.getLowest()) : -1;

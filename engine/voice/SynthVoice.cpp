@@ -1,15 +1,11 @@
 #include "engine/voice/SynthVoice.h"
 
-#include "engine/parameters/ParameterIDs.h"
-
 SynthVoice::SynthVoice (int voiceIndex, WorkBufferBank& bank, juce::AudioProcessorValueTreeState& tree,
                         vaxo::TimeUnit& timeUnit, MacroManager& macroManager,
                         juce::SynthesiserVoice*& lastAllocatedVoice)
     : voice (voiceIndex, bank, tree, timeUnit, macroManager, lastAllocatedVoice),
-      buffers (bank),
-      bendAmount (tree.getParameter (ParameterIDs::PPCBendAmount))
+      buffers (bank)
 {
-    jassert (bendAmount != nullptr);
     voice.ownerVoice = this;
 }
 
@@ -56,12 +52,8 @@ void SynthVoice::stopNote (float, bool)
 
 void SynthVoice::pitchWheelMoved (int value)
 {
-    // Every voice gets the same wheel value: once the first has set it, the listeners know it.
-    const float normalised = (float) value / 16383.0f;
-    const float before = bendAmount->getValue();
-    bendAmount->setValue (normalised);
-    if (bendAmount->getValue() != before)
-        bendAmount->sendValueChangedMessageToListeners (normalised);
+    // The synthesiser sets the host parameter; the voice's follower takes the wheel at once.
+    voice.followBendWheel ((float) value / 16383.0f);
 }
 
 void SynthVoice::aftertouchChanged (int value)

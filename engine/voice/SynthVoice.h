@@ -7,7 +7,7 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 
 /** Presents one MorvexVoice to the framework synthesiser: starts and releases its notes,
-    reports whether it sounds, turns the pitch wheel into the "PPCBendAmount" parameter,
+    reports whether it sounds, hands the pitch wheel to the voice's bend follower,
     hands key pressure to the voice, takes the voice tuning and renders the voice into the
     host buffer. Everything but setTuning runs on the audio thread under the synthesiser's
     lock. */
@@ -49,7 +49,6 @@ public:
 
 private:
     WorkBufferBank& buffers;
-    juce::RangedAudioParameter* bendAmount = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE (SynthVoice)
 };

@@ -21,9 +21,9 @@ Synthesiser::Synthesiser (juce::AudioProcessorValueTreeState& tree, float sample
                           MacroManager& registry)
     : AudioProcessorBase (tree, sampleRate, registry, patchManagerOwning (tree)),
       timeUnit (tempoService),
-      holdParameter (tree.getParameter (ID::Hold))
+      holdRelay (*tree.getParameter (ID::Hold)),
+      bendRelay (*tree.getParameter (ID::PPCBendAmount))
 {
-    jassert (holdParameter != nullptr);
     setMinimumRenderingSubdivisionSize (minimumStretch, false);
 
     vibratoLfo.set_type (dsp::LfoModule::sine);
@@ -201,7 +201,10 @@ void Synthesiser::handleController (int, int controller, int value)
 {
     if (controller == sustainController)
     {
-        setParameterFromAudio (*holdParameter, value > 63 ? 1.0f : 0.0f);
+        // The engine's follower takes the pedal at once, the host and the editor a moment later.
+        const float pedal = value > 63 ? 1.0f : 0.0f;
+        holdRelay.set (pedal);
+        hold.parameterValueChanged (0, pedal);
         return;
     }
     if (controller == allNotesOffController || controller == allSoundOffController)
@@ -219,15 +222,11 @@ void Synthesiser::handleController (int, int controller, int value)
 
 void Synthesiser::handlePitchWheel (int, int value)
 {
+    // Each voice's follower takes the wheel at once, the host and the editor a moment later.
+    bendRelay.set ((float) value / 16383.0f);
     const juce::ScopedLock sl (lock);
     for (auto* v : voices)
         v->pitchWheelMoved (value);
-}
-
-void Synthesiser::setParameterFromAudio (juce::RangedAudioParameter& parameter, float normalised)
-{
-    parameter.setValue (normalised);
-    parameter.sendValueChangedMessageToListeners (normalised);
 }
 
 void Synthesiser::renderVoices (juce::AudioBuffer<float>& buffer, int startSample, int numSamples)

@@ -3,6 +3,7 @@
 #include "engine/dsp/LfoModule.h"
 #include "engine/dsp/TimeUnit.h"
 #include "engine/parameters/AudioProcessorBase.h"
+#include "engine/parameters/HostParameterRelay.h"
 #include "engine/parameters/RampedParameter.h"
 #include "engine/parameters/StaticParameter.h"
 #include "engine/parameters/XModdedProcessor.h"
@@ -68,7 +69,6 @@ private:
     void setVibratoRate (float beats);
     void setVintage (float amount);
     void releaseVoicesWithKeysUp();
-    void setParameterFromAudio (juce::RangedAudioParameter& parameter, float normalised);
     void notifyStagesNoteOn (int note, float velocity);
     void notifyStagesNoteOff();
     /** Hold on: a note-on; true when it was handled completely. */
@@ -94,5 +94,7 @@ private:
     std::atomic<bool> allNotesOffPending { false };
     bool soundOffRequest = false; // audio thread only
     std::atomic<int> activeMidiChannel { 0 };
-    juce::RangedAudioParameter* holdParameter = nullptr;
+    // The host parameters the pedal and the wheel set from the audio thread.
+    HostParameterRelay holdRelay;
+    HostParameterRelay bendRelay;
 };

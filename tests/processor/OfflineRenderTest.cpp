@@ -164,7 +164,7 @@ TEST_F(OfflineRender, ToolPrintsTheRealTimeFactor)
                                                patchFile.getFullPathName(), outputFile.getFullPathName(), "48000",
                                                "256" }));
     const auto printed = tool.readAllProcessOutput();
-    // The output can end before the process does; its exit code is only known after.
+    // Until the tool has been reaped, the framework reports exit code 0 whatever the tool returns.
     ASSERT_TRUE(tool.waitForProcessToFinish(60000));
     RecordProperty("render_tool", printed.trim().toStdString());
     std::cout << printed;

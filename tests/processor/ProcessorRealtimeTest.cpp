@@ -2,10 +2,8 @@
 // notes, controllers with learning on, program changes, the pitch wheel, pressure, the two
 // keyboards played between blocks and a patch loaded between blocks. Every heap call and
 // every mutex is seen (tests/support/realtime); none but the locks the design holds, the
-// synthesiser's and the keyboard states', may be taken, and the listener locks of the two
-// parameters the synthesiser notifies from the audio thread (the hold pedal's and the
-// bend's), which the framework's notification takes: a known fault, named here so that any
-// further lock fails the test.
+// synthesiser's and the keyboard states', may be taken. The hold pedal and the wheel set
+// their host parameters here, but the listeners hear of them on the message thread.
 #include "engine/parameters/ParameterIDs.h"
 #include "engine/parameters/StateNodes.h"
 #include "patches/KVJuce_UPB_StateTrees.h"
@@ -91,15 +89,7 @@ TEST(ProcessorAllocations, ProcessBlockNeverAllocatesAndTakesOnlyTheDesignedLock
         patchManager.auditionKeyboardState.processNextMidiBuffer(empty, 0, 1, false);
     });
     ASSERT_EQ(keyboardLocks.size(), 2u);
-    std::vector<const void*> allowed { synthLock, keyboardLocks[0], keyboardLocks[1] };
-    const auto notificationLocks = mutexesLockedBy([&] {
-        for (const auto& id : { ParameterIDs::Hold, ParameterIDs::PPCBendAmount })
-        {
-            auto* parameter = rig->getValueTreeState().getParameter(id);
-            parameter->sendValueChangedMessageToListeners(parameter->getValue());
-        }
-    });
-    allowed.insert(allowed.end(), notificationLocks.begin(), notificationLocks.end());
+    const std::vector<const void*> allowed { synthLock, keyboardLocks[0], keyboardLocks[1] };
 
     const auto patches = juce::File(MORVEX_FACTORY_PATCH_DIR).findChildFiles(juce::File::findFiles, false, "*.xml");
     ASSERT_FALSE(patches.isEmpty());
@@ -133,8 +123,8 @@ TEST(ProcessorAllocations, ProcessBlockNeverAllocatesAndTakesOnlyTheDesignedLock
         mutexes = std::max(mutexes, recording.numMutexes());
     }
     std::printf("%d blocks under the editor's load: %ld heap calls, %ld locks of at most %zu mutexes "
-                "(the synthesiser's, the keyboard states', %zu of parameter notification)\n",
-                blocks, heapCalls, locks, mutexes, notificationLocks.size());
+                "(the synthesiser's and the keyboard states')\n",
+                blocks, heapCalls, locks, mutexes);
     EXPECT_GT(locks, 0) << "the synthesiser's lock is taken every block";
 }
 

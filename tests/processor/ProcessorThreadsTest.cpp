@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <map>
 #include <thread>
 
 namespace
@@ -73,5 +74,56 @@ TEST(ProcessorThreads, MessageThreadWorkMeetsTheAudioThreadSafely)
 
     EXPECT_GE(blocks.load(), 100);
     EXPECT_TRUE(ProcessorRig::allFinite(rig.play(256)));
+}
+
+// The pedal and the wheel move on the audio thread while the message thread tells the host;
+// the host hears only on the message thread and ends at the values the last block set.
+TEST(ProcessorThreads, PedalAndWheelFromTheAudioThreadReachTheHostOnTheMessageThread)
+{
+    struct Host : juce::AudioProcessorListener
+    {
+        void audioProcessorParameterChanged(juce::AudioProcessor*, int index, float value) override
+        {
+            offMessageThread += juce::MessageManager::getInstance()->isThisTheMessageThread() ? 0 : 1;
+            last[index] = value;
+        }
+        void audioProcessorChanged(juce::AudioProcessor*, const ChangeDetails&) override {}
+        std::map<int, float> last;
+        int offMessageThread = 0;
+    } host;
+
+    ProcessorRig rig;
+    auto& processor = *rig;
+    auto& hold = *processor.getValueTreeState().getParameter(ID::Hold);
+    auto& bend = *processor.getValueTreeState().getParameter(ID::PPCBendAmount);
+    processor.addListener(&host);
+
+    std::atomic<bool> done { false };
+    std::thread audio([&] {
+        juce::AudioBuffer<float> buffer(2, 256);
+        juce::MidiBuffer midi;
+        midi.ensureSize(1024);
+        for (int i = 0; i < 400; ++i)
+        {
+            midi.clear();
+            midi.addEvent(juce::MidiMessage::controllerEvent(1, 64, i % 3 == 0 ? 127 : 0), 0);
+            midi.addEvent(juce::MidiMessage::pitchWheel(1, (i * 997) % 16384), 10);
+            processor.processBlock(buffer, midi);
+        }
+        midi.clear();
+        midi.addEvent(juce::MidiMessage::controllerEvent(1, 64, 127), 0);
+        midi.addEvent(juce::MidiMessage::pitchWheel(1, 4096), 10);
+        processor.processBlock(buffer, midi);
+        done.store(true);
+    });
+    while (! done.load())
+        ProcessorRig::pumpMessages(2);
+    audio.join();
+    ProcessorRig::pumpMessages(100);
+    processor.removeListener(&host);
+
+    EXPECT_EQ(host.offMessageThread, 0);
+    EXPECT_EQ(host.last[hold.getParameterIndex()], 1.0f);
+    EXPECT_NEAR(host.last[bend.getParameterIndex()], 4096.0f / 16383.0f, 1.0e-6f);
 }
 } // namespace
