@@ -45,6 +45,10 @@ public:
     void setSetter (Setter newSetter) { setter = std::move (newSetter); }
     void setHostID (const juce::String& id) { hostID = id; }
     void setQueuePushes (QueuePush first, QueuePush second);
+    /** Registration: the setter leaves its owner as it is when handed the value it was last
+        handed, so a change to the value a resting follower already holds is dropped instead
+        of queued (a patch load sets every parameter, and most keep their values). */
+    void ignoreRepeatedValues() noexcept { repeatedValuesIgnored = true; }
 
     const juce::String& getHostID() const noexcept { return hostID; }
     juce::RangedAudioParameter* getHostParameter() const noexcept { return hostParameter; }
@@ -65,6 +69,9 @@ protected:
     bool ignoresChange (float normalisedValue) const noexcept;
     /** The host range's plain mapping of a normalised value, without snapping. */
     float targetFor (float normalisedValue) const;
+    /** True when this follower ignores repeated values, waits in no queue, has no change
+        pending and its target already is newTarget: it rests there, ramp ended, setter told. */
+    bool alreadyHolds (float newTarget) const noexcept;
     /** Stores a new target and marks it changed. */
     void setTarget (float newTarget) noexcept;
 
@@ -90,6 +97,7 @@ protected:
     std::atomic<bool> needsApply { false };
     juce::String hostID;
     std::atomic<bool> queued { false };
+    bool repeatedValuesIgnored = false;
 
 private:
     void pushOnto (const QueuePush& push);

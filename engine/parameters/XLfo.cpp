@@ -24,6 +24,11 @@ void XLfo::attachParameters (juce::AudioProcessorValueTreeState& tree, const juc
     initialiseParameter (tree, resync, parentId + LfoResync, [this] (float v) { setResync (v); });
     initialiseParameter (tree, fadeIn, parentId + LfoFadeIn, [this] (float v) { setFadeIn (v); });
 
+    // Handed its present value again, every setter but the rate's leaves the LFO as it is
+    // (a new period restarts the chaos shape's wait).
+    for (Parameter* p : std::initializer_list<Parameter*> { &depthFollower, &shape, &sampleHold, &smoothing, &resync, &fadeIn })
+        p->ignoreRepeatedValues();
+
     // The shape follower does not queue itself when attached: take the stored shape over now.
     shape.tick (0.0f);
 }
