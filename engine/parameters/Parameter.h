@@ -57,6 +57,8 @@ public:
     float getSampleRate() const noexcept { return sampleRate; }
     int getRampLength() const noexcept { return rampLength; }
     bool isQueued() const noexcept { return queued.load(); }
+    /** True for a follower with its own envelope and LFO (XModParameter). */
+    bool isModulated() const noexcept { return modulated; }
     /** The last value the host delivered, macro offset included; reading it takes no ramp step. */
     float getTarget() const noexcept { return target.load(); }
 
@@ -98,6 +100,7 @@ protected:
     juce::String hostID;
     std::atomic<bool> queued { false };
     bool repeatedValuesIgnored = false;
+    bool modulated = false;
 
 private:
     void pushOnto (const QueuePush& push);

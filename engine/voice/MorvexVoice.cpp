@@ -46,6 +46,9 @@ MorvexVoice::MorvexVoice (int index, WorkBufferBank& bank, juce::AudioProcessorV
              && holdValue != nullptr && vcaGainFollower != nullptr);
 
     bindVoiceParameters();
+    for (auto* follower : followers)
+        if (follower->isModulated())
+            modulatedFollowers.push_back (follower);
 
     for (XModdedProcessor* s : stages())
         s->noteOff();

@@ -283,4 +283,29 @@ TEST_F (Followers, IgnoringRepeatedValuesDropsOnlyAChangeToTheValueTheFollowerRe
             EXPECT_EQ (freshStage.firstQueue().getNumWaiting() + freshStage.secondQueue().getNumWaiting(), 0);
         }
 }
+// After a patch change a voice drops only the ramps of the followers waiting in its queues:
+// a ramping or changed follower always waits there, and one that does not rests on its target.
+TEST_F (Followers, DroppingTheQueuedRampsEndsEveryRampAndPendingChange)
+{
+    RampedQueueableParameter ramping, pending, resting;
+    SetterLog pendingLog, restingLog;
+    stage->initialiseParameter (ramping, log.setter(), "Level");
+    stage->initialiseParameter (pending, pendingLog.setter(), "Cutoff");
+    stage->initialiseParameter (resting, restingLog.setter(), "Steps");
+    update();
+    log.take();
+    pendingLog.take();
+    restingLog.take();
+    tree.setHostValue ("Level", 0.8f);
+    drain(); // 2, 4 and waiting for the third step
+    tree.setHostValue ("Cutoff", 0.0f);
+
+    stage->killQueuedRamps();
+
+    EXPECT_EQ (drain(), Values { 8.0f });
+    EXPECT_EQ (pendingLog.take(), Values { 20.0f });
+    EXPECT_EQ (restingLog.take(), Values {});
+    EXPECT_EQ (drain(), Values {});
+    EXPECT_EQ (resting.getValue(), 2.0f);
+}
 } // namespace
