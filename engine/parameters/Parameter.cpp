@@ -110,7 +110,7 @@ bool Parameter::alreadyHolds (float newTarget) const noexcept
 {
     // A ramping follower always waits in a queue for its next step, so only the atomic
     // flags are read here, on whichever thread made the change.
-    return repeatedValuesIgnored && ! queued.load() && ! changed.load() && newTarget == target.load();
+    return repeatedValuesIgnored.load (std::memory_order_relaxed) && ! queued.load() && ! changed.load() && newTarget == target.load();
 }
 
 void Parameter::setTarget (float newTarget) noexcept

@@ -48,7 +48,7 @@ public:
     /** Registration: the setter leaves its owner as it is when handed the value it was last
         handed, so a change to the value a resting follower already holds is dropped instead
         of queued (a patch load sets every parameter, and most keep their values). */
-    void ignoreRepeatedValues() noexcept { repeatedValuesIgnored = true; }
+    void ignoreRepeatedValues (bool ignore = true) noexcept { repeatedValuesIgnored.store (ignore, std::memory_order_relaxed); }
 
     const juce::String& getHostID() const noexcept { return hostID; }
     juce::RangedAudioParameter* getHostParameter() const noexcept { return hostParameter; }
@@ -99,7 +99,7 @@ protected:
     std::atomic<bool> needsApply { false };
     juce::String hostID;
     std::atomic<bool> queued { false };
-    bool repeatedValuesIgnored = false;
+    std::atomic<bool> repeatedValuesIgnored { false }; // may change on the audio thread
     bool modulated = false;
 
 private:
