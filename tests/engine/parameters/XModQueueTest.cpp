@@ -83,8 +83,12 @@ TEST_F (XModQueue, ARepeatedLfoRateIsDroppedUnlessTheShapeIsChaos)
             stage.processParameterChangeQueue (32);
         ASSERT_FALSE (rate->isQueued());
 
+        // As a patch load sets them: each to the normalised value it holds.
         for (auto* p : subParameters)
-            host.set (p->getHostID(), hostValue (p->getHostID()));
+        {
+            auto* hostParameter = host.tree.getParameter (p->getHostID());
+            hostParameter->setValueNotifyingHost (hostParameter->getValue());
+        }
 
         EXPECT_EQ (rate->isQueued(), c.rateQueued);
         for (size_t i = 1; i < subParameters.size(); ++i)
