@@ -55,6 +55,17 @@ void AudioProcessorBase::processParameterChangeQueue (int numSamples)
     secondChangeQueue.drain (tickTakenEntry);
 }
 
+void AudioProcessorBase::killQueuedRamps()
+{
+    const auto kill = [] (Parameter& follower)
+    {
+        if (! follower.isModulated() && follower.getRampLength() > 0)
+            follower.killRamp();
+    };
+    firstChangeQueue.forEachWaiting (kill);
+    secondChangeQueue.forEachWaiting (kill);
+}
+
 Morvex_PatchManager* AudioProcessorBase::getPatchManager()
 {
     return patchManager;

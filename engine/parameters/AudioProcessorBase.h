@@ -36,6 +36,10 @@ public:
     virtual void updateParameters (int numSamples);
     /** Ticks the followers waiting in the first queue, then those in the second. */
     virtual void processParameterChangeQueue (int numSamples);
+    /** killRamp on every unmodulated follower with a ramp that waits in a change queue. Such
+        a follower that waits in no queue rests on its target already: only a waiting one can
+        hold a change or a running ramp (each step queues it for the next). */
+    void killQueuedRamps();
     virtual Morvex_PatchManager* getPatchManager();
     virtual void setAftertouchPressure (float pressure);
 

@@ -106,6 +106,13 @@ float Parameter::targetFor (float normalisedValue) const
     return hostParameter->getNormalisableRange().convertFrom0to1 (juce::jlimit (0.0f, 1.0f, normalisedValue));
 }
 
+bool Parameter::alreadyHolds (float newTarget) const noexcept
+{
+    // A ramping follower always waits in a queue for its next step, so only the atomic
+    // flags are read here, on whichever thread made the change.
+    return repeatedValuesIgnored.load (std::memory_order_relaxed) && ! queued.load() && ! changed.load() && newTarget == target.load();
+}
+
 void Parameter::setTarget (float newTarget) noexcept
 {
     target.store (newTarget);

@@ -45,6 +45,10 @@ public:
     void setSetter (Setter newSetter) { setter = std::move (newSetter); }
     void setHostID (const juce::String& id) { hostID = id; }
     void setQueuePushes (QueuePush first, QueuePush second);
+    /** Registration: the setter leaves its owner as it is when handed the value it was last
+        handed, so a change to the value a resting follower already holds is dropped instead
+        of queued (a patch load sets every parameter, and most keep their values). */
+    void ignoreRepeatedValues (bool ignore = true) noexcept { repeatedValuesIgnored.store (ignore, std::memory_order_relaxed); }
 
     const juce::String& getHostID() const noexcept { return hostID; }
     juce::RangedAudioParameter* getHostParameter() const noexcept { return hostParameter; }
@@ -53,6 +57,8 @@ public:
     float getSampleRate() const noexcept { return sampleRate; }
     int getRampLength() const noexcept { return rampLength; }
     bool isQueued() const noexcept { return queued.load(); }
+    /** True for a follower with its own envelope and LFO (XModParameter). */
+    bool isModulated() const noexcept { return modulated; }
     /** The last value the host delivered, macro offset included; reading it takes no ramp step. */
     float getTarget() const noexcept { return target.load(); }
 
@@ -65,6 +71,9 @@ protected:
     bool ignoresChange (float normalisedValue) const noexcept;
     /** The host range's plain mapping of a normalised value, without snapping. */
     float targetFor (float normalisedValue) const;
+    /** True when this follower ignores repeated values, waits in no queue, has no change
+        pending and its target already is newTarget: it rests there, ramp ended, setter told. */
+    bool alreadyHolds (float newTarget) const noexcept;
     /** Stores a new target and marks it changed. */
     void setTarget (float newTarget) noexcept;
 
@@ -90,6 +99,8 @@ protected:
     std::atomic<bool> needsApply { false };
     juce::String hostID;
     std::atomic<bool> queued { false };
+    std::atomic<bool> repeatedValuesIgnored { false }; // may change on the audio thread
+    bool modulated = false;
 
 private:
     void pushOnto (const QueuePush& push);

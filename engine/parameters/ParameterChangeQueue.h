@@ -34,6 +34,20 @@ public:
                 handle (*entry);
     }
 
+    /** Calls visit on each non-null entry waiting now, oldest first, and leaves them waiting. */
+    template <typename Visitor>
+    void forEachWaiting (Visitor&& visit)
+    {
+        int start1, size1, start2, size2;
+        fifo.prepareToRead (fifo.getNumReady(), start1, size1, start2, size2);
+        for (int i = start1; i < start1 + size1; ++i)
+            if (auto* entry = ring[(size_t) i])
+                visit (*entry);
+        for (int i = start2; i < start2 + size2; ++i)
+            if (auto* entry = ring[(size_t) i])
+                visit (*entry);
+    }
+
 private:
     int takeWaiting() noexcept;
 

@@ -7,7 +7,10 @@ void RampedQueueableParameter::parameterValueChanged (int, float newValue)
     if (ignoresChange (newValue))
         return;
 
-    setTarget (offsetTargetFor (newValue));
+    const float newTarget = offsetTargetFor (newValue);
+    if (alreadyHolds (newTarget))
+        return;
+    setTarget (newTarget);
 
     if (MessageThread::isCurrent())
         pushOntoFirstQueue();

@@ -7,7 +7,10 @@ void StaticParameter::parameterValueChanged (int, float newValue)
     if (ignoresChange (newValue))
         return;
 
-    setTarget (targetFor (newValue));
+    const float newTarget = targetFor (newValue);
+    if (alreadyHolds (newTarget) && ! needsApply.load())
+        return;
+    setTarget (newTarget);
     needsApply.store (true);
 
     if (MessageThread::isCurrent())

@@ -26,6 +26,9 @@ void XAdsr::attachParameters (juce::AudioProcessorValueTreeState& tree, const ju
     initialiseParameter (tree, release, parentId + EnvRelease, [this, seconds] (float v) { envelope.release_time = seconds (v); });
     initialiseParameter (tree, amount, parentId + EnvAmp, [this] (float v) { setAmount (v); });
     initialiseParameter (tree, velocityAmountFollower, parentId + EnvVelocity, [this] (float v) { velocityAmount = v; });
+    // Every setter only stores its value (the amount also its activity), so a value handed again changes nothing.
+    for (auto* p : subParameters)
+        p->ignoreRepeatedValues();
 }
 
 float XAdsr::getValue()

@@ -24,6 +24,11 @@ void XLfo::attachParameters (juce::AudioProcessorValueTreeState& tree, const juc
     initialiseParameter (tree, resync, parentId + LfoResync, [this] (float v) { setResync (v); });
     initialiseParameter (tree, fadeIn, parentId + LfoFadeIn, [this] (float v) { setFadeIn (v); });
 
+    // Handed its present value again, every setter leaves the LFO as it is, but the rate's
+    // with the chaos shape, whose wait a new period restarts (setShape follows that).
+    for (Parameter* p : std::initializer_list<Parameter*> { &rate, &depthFollower, &shape, &sampleHold, &smoothing, &resync, &fadeIn })
+        p->ignoreRepeatedValues();
+
     // The shape follower does not queue itself when attached: take the stored shape over now.
     shape.tick (0.0f);
 }
@@ -108,6 +113,7 @@ void XLfo::setShape (float value)
     }
     if (module.get_type() != type)
         module.set_type (type);
+    rate.ignoreRepeatedValues (type != dsp::LfoModule::chaosin);
 }
 
 void XLfo::setResync (float value)

@@ -12,6 +12,7 @@ XModParameter::XModParameter (vaxo::TimeUnit& tempoService, int rangeNumerator, 
       envelope (*this, tempoService),
       modulationRange ((float) rangeNumerator / (float) rangeDenominator)
 {
+    modulated = true;
     jassert (type == XModParameterType::additive || type == XModParameterType::exponential
              || type == XModParameterType::multiplicative);
 }

@@ -48,6 +48,9 @@ MorvexVoice::MorvexVoice (int index, WorkBufferBank& bank, juce::AudioProcessorV
              && holdParameter != nullptr && vcaGainFollower != nullptr);
 
     bindVoiceParameters();
+    for (auto* follower : followers)
+        if (follower->isModulated())
+            modulatedFollowers.push_back (follower);
 
     for (XModdedProcessor* s : stages())
         s->noteOff();

@@ -169,6 +169,8 @@ private:
     int32_t vco2Pitch = 0;
     bool selfTriggering = false;
     size_t stageFollowerCount = 0;
+    // The modulated followers of the list in list order: they drop their ramp even at rest.
+    std::vector<Parameter*> modulatedFollowers;
     XModParameter* vcaGainFollower = nullptr;
     std::atomic<float>* adsrAutoRepeatValue = nullptr;
     std::atomic<float>* arTriggerSourceValue = nullptr;

@@ -55,12 +55,16 @@ void MorvexVoice::addOutputTo (juce::AudioBuffer<float>& buffer, int startSample
 void MorvexVoice::updateParameters (int n)
 {
     // A follower without a ramp has none to drop; leaving it alone also leaves it to a
-    // thread that applies a change to it at once.
+    // thread that applies a change to it at once. Of the others only the modulated ones and
+    // those waiting in a queue have anything to drop, so the rest (most) are not touched.
     const bool killRamps = killRampsRequest.load();
     if (killRamps)
-        for (auto* follower : followers)
-            if (follower->getRampLength() > 0)
-                follower->killRamp();
+    {
+        for (AudioProcessorBase* owner : std::initializer_list<AudioProcessorBase*> { this, &generator, &mixer, &control, &sampleHold })
+            owner->killQueuedRamps();
+        for (auto* follower : modulatedFollowers)
+            follower->killRamp();
+    }
 
     processParameterChangeQueue (n);
     applyPendingGlideTimes();

@@ -18,6 +18,10 @@ constexpr double noteSeconds = 0.17;
 constexpr double totalSeconds = 3.2;
 constexpr int chordKeys = 16;
 constexpr int phrase[] { 60, 62, 64, 67, 65, 64, 62, 60 };
+// Patch loads while keys sound: the next factory patch under the held chord, then the
+// performance's own patch again while the pedal holds the phrase.
+constexpr double secondPatchLoad = settleSeconds + 0.4;
+constexpr double ownPatchReload = phraseStart + 0.9;
 
 // The performance as timed messages.
 juce::MidiMessageSequence performance()
@@ -49,6 +53,22 @@ juce::MidiMessageSequence performance()
     add (juce::MidiMessage::controllerEvent (1, 64, 0), phraseStart + 1.7);
     s.sort();
     return s;
+}
+
+// The factory patch after this one in name order, the first after the last.
+juce::File nextPatchAfter (const juce::File& patch)
+{
+    const auto patches = ReferenceRenders::patchesIn (patch.getParentDirectory());
+    const int index = patches.indexOf (patch);
+    return patches[(index + 1) % patches.size()];
+}
+
+// A patch load as the browser makes it, its change notice delivered at once.
+void load (Morvex3AudioProcessor& processor, const juce::File& patch)
+{
+    auto* manager = processor.getPatchManager();
+    manager->loadPatch (patch.getFullPathName());
+    manager->handleUpdateNowIfNeeded();
 }
 
 // Stands in for the user's and the machine's folders while it lives.
@@ -93,7 +113,7 @@ juce::AudioBuffer<float> ReferenceRenders::render (const Case& c)
     Morvex3AudioProcessor processor;
     const auto path = c.patch.getFullPathName();
     processor.getPatchManager()->loadPatch (path);
-    if (processor.getPatchManager()->currentPatchPath != path)
+    if (processor.getPatchManager()->currentPatchPath != path || ! nextPatchAfter (c.patch).existsAsFile())
         return {};
     processor.setRateAndBufferSizeDetails (c.sampleRate, c.blockSize);
     processor.prepareToPlay (c.sampleRate, c.blockSize);
@@ -104,9 +124,19 @@ juce::AudioBuffer<float> ReferenceRenders::render (const Case& c)
     juce::AudioBuffer<float> block (2, c.blockSize);
     juce::MidiBuffer midi;
     int next = 0;
+    struct Load
+    {
+        int position;
+        juce::File patch;
+    };
+    const Load loads[] { { (int) std::lround (secondPatchLoad * c.sampleRate), nextPatchAfter (c.patch) },
+                         { (int) std::lround (ownPatchReload * c.sampleRate), c.patch } };
     for (int start = 0; start < total; start += c.blockSize)
     {
         const int length = std::min (c.blockSize, total - start);
+        for (const auto& l : loads)
+            if (l.position >= start && l.position < start + length)
+                load (processor, l.patch);
         midi.clear();
         for (; next < events.getNumEvents(); ++next)
         {

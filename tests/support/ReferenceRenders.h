@@ -7,7 +7,8 @@
 #include <vector>
 
 /** The reference performance of the whole instrument: a factory patch plays a 16-key chord
-    and then a melodic phrase with pitch wheel, channel pressure and the sustain pedal, at a
+    (under which the next factory patch loads) and then a melodic phrase with pitch wheel,
+    channel pressure and the sustain pedal (under which the first patch loads again), at a
     given rate in blocks of a given size, on a fresh processor under scratch folders. The
     renders of one engine are kept as files and compared with those of a later one, so a
     change meant to keep the sound can be checked against every patch, rate and block size.

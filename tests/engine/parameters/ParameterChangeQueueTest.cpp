@@ -82,4 +82,25 @@ TEST_F (ChangeQueue, NullEntriesAreSkipped)
     queue->push (&probes[3]);
     EXPECT_EQ (drainAll (*queue), std::vector<Parameter*> { &probes[3] });
 }
+TEST_F (ChangeQueue, VisitingTheWaitingEntriesLeavesThemWaitingInPushOrder)
+{
+    for (int i = 0; i < 8000; ++i)
+        queue->push (&probes[0]);
+    drainAll (*queue);
+
+    std::vector<Parameter*> pushed;
+    for (auto& probe : probes) // across the end of the ring
+    {
+        queue->push (&probe);
+        pushed.push_back (&probe);
+    }
+    queue->push (nullptr);
+
+    std::vector<Parameter*> visited;
+    queue->forEachWaiting ([&] (Parameter& p) { visited.push_back (&p); });
+
+    EXPECT_EQ (visited, pushed);
+    EXPECT_EQ (queue->getNumWaiting(), (int) probes.size() + 1);
+    EXPECT_EQ (drainAll (*queue), pushed);
+}
 } // namespace

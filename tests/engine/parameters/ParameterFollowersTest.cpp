@@ -226,4 +226,86 @@ TEST_F (Followers, ANonFiniteHostValueReachesNoFollower)
     EXPECT_EQ (fixedLog.take(), Values {});
     EXPECT_NEAR (queueable.getValue(), 1000.0f, 0.1f);
 }
+// A follower whose setter ignores repeated values drops a change only when it already rests
+// on that value with nothing pending; every other sequence hands over what a plain follower
+// hands over. Steps: a host value (0..1), or drain for one drain of the stage's queues.
+TEST_F (Followers, IgnoringRepeatedValuesDropsOnlyAChangeToTheValueTheFollowerRestsOn)
+{
+    constexpr float drainStep = -1.0f;
+    struct Case
+    {
+        const char* what;
+        const char* id;
+        std::vector<float> steps;
+        Values plain;
+        Values ignoring;
+    };
+    const Case cases[] {
+        { "the value it rests on", "Level", { 0.8f, drainStep, drainStep, drainStep, 0.8f, drainStep },
+          { 2.0f, 4.0f, 6.0f, 8.0f, 8.0f }, { 2.0f, 4.0f, 6.0f, 8.0f } },
+        { "its target in the middle of the ramp", "Level", { 0.8f, drainStep, 0.8f, drainStep, drainStep, drainStep },
+          { 2.0f, 4.0f, 6.0f, 8.0f }, { 2.0f, 4.0f, 6.0f, 8.0f } },
+        { "its target before the first drain", "Level", { 0.8f, 0.8f, drainStep, drainStep, drainStep },
+          { 2.0f, 4.0f, 6.0f, 8.0f }, { 2.0f, 4.0f, 6.0f, 8.0f } },
+        { "away and back before a drain", "Level", { 0.8f, drainStep, drainStep, drainStep, 0.3f, 0.8f, drainStep },
+          { 2.0f, 4.0f, 6.0f, 8.0f, 8.0f }, { 2.0f, 4.0f, 6.0f, 8.0f, 8.0f } },
+        { "a static follower's value", "Steps", { 0.5f, drainStep, 0.5f, drainStep, 0.25f, drainStep },
+          { 4.0f, 4.0f, 2.0f }, { 4.0f, 2.0f } },
+        { "a static follower's pending value", "Steps", { 0.5f, 0.5f, drainStep, drainStep },
+          { 4.0f }, { 4.0f } },
+    };
+
+    for (const auto& c : cases)
+        for (const bool ignoring : { false, true })
+        {
+            SCOPED_TRACE (juce::String (c.what) + (ignoring ? ", ignoring repeats" : ", plain"));
+            Tree freshTree;
+            Stage freshStage (freshTree.state, 48000.0f, registry);
+            freshStage.setSampleRate (48000.0f);
+            SetterLog freshLog;
+            RampedQueueableParameter ramped;
+            StaticParameter fixed;
+            Parameter& follower = juce::String (c.id) == "Steps" ? static_cast<Parameter&> (fixed) : ramped;
+            freshStage.initialiseParameter (follower, freshLog.setter(), c.id);
+            if (ignoring)
+                follower.ignoreRepeatedValues();
+            freshStage.updateParameters (32); // the start value handed over
+            freshLog.take();
+
+            for (float step : c.steps)
+            {
+                if (step == drainStep)
+                    freshStage.processParameterChangeQueue (32);
+                else
+                    freshTree.setHostValue (c.id, step);
+            }
+            EXPECT_EQ (freshLog.take(), ignoring ? c.ignoring : c.plain);
+            EXPECT_EQ (freshStage.firstQueue().getNumWaiting() + freshStage.secondQueue().getNumWaiting(), 0);
+        }
+}
+// After a patch change a voice drops only the ramps of the followers waiting in its queues:
+// a ramping or changed follower always waits there, and one that does not rests on its target.
+TEST_F (Followers, DroppingTheQueuedRampsEndsEveryRampAndPendingChange)
+{
+    RampedQueueableParameter ramping, pending, resting;
+    SetterLog pendingLog, restingLog;
+    stage->initialiseParameter (ramping, log.setter(), "Level");
+    stage->initialiseParameter (pending, pendingLog.setter(), "Cutoff");
+    stage->initialiseParameter (resting, restingLog.setter(), "Steps");
+    update();
+    log.take();
+    pendingLog.take();
+    restingLog.take();
+    tree.setHostValue ("Level", 0.8f);
+    drain(); // 2, 4 and waiting for the third step
+    tree.setHostValue ("Cutoff", 0.0f);
+
+    stage->killQueuedRamps();
+
+    EXPECT_EQ (drain(), Values { 8.0f });
+    EXPECT_EQ (pendingLog.take(), Values { 20.0f });
+    EXPECT_EQ (restingLog.take(), Values {});
+    EXPECT_EQ (drain(), Values {});
+    EXPECT_EQ (resting.getValue(), 2.0f);
+}
 } // namespace

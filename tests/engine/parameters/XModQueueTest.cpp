@@ -58,6 +58,44 @@ TEST_F (XModQueue, APushDroppedByAFullQueueLeavesTheFollowerQueueableAgain)
     EXPECT_FALSE (e.parameter.isQueued());
 }
 
+// A period handed again restarts the chaos shape's wait, so only that shape's rate follower
+// takes a repeated value; every other sub-parameter drops the value it already holds.
+TEST_F (XModQueue, ARepeatedLfoRateIsDroppedUnlessTheShapeIsChaos)
+{
+    namespace ID = ParameterIDs;
+    auto& e = stage.add ("VCFFreq");
+    const auto rateID = ID::VCFFreq + ID::LfoRate;
+    const auto shapeID = ID::VCFFreq + ID::LfoShape;
+    const auto& subParameters = e.parameter.getSubParameters();
+    auto* rate = subParameters[0];
+    ASSERT_EQ (rate->getHostID(), rateID);
+
+    const struct
+    {
+        float shape;
+        bool rateQueued;
+    } cases[] { { 0.0f, false }, { 3.0f, false }, { 7.0f, true }, { 9.0f, false } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.shape);
+        host.set (shapeID, c.shape);
+        for (int i = 0; i < 12; ++i)
+            stage.processParameterChangeQueue (32);
+        ASSERT_FALSE (rate->isQueued());
+
+        // As a patch load sets them: each to the normalised value it holds.
+        for (auto* p : subParameters)
+        {
+            auto* hostParameter = host.tree.getParameter (p->getHostID());
+            hostParameter->setValueNotifyingHost (hostParameter->getValue());
+        }
+
+        EXPECT_EQ (rate->isQueued(), c.rateQueued);
+        for (size_t i = 1; i < subParameters.size(); ++i)
+            EXPECT_FALSE (subParameters[i]->isQueued()) << subParameters[i]->getHostID();
+    }
+}
+
 using XModQueueThreads = XModQueue;
 
 // The message thread changes the host value while the audio thread drains and ticks the
