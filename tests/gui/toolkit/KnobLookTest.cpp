@@ -94,6 +94,19 @@ TEST_F(KnobLookTest, CoronaRunsFromTheValueByTheTotalAmountAimedAhead)
     EXPECT_LT(gradient.point2.getDistanceFrom(onArc(centre, 37.0f, 508.5)), 0.01f);
 }
 
+TEST_F(KnobLookTest, ANegativeTotalRunsTheCoronaBackFromTheValue)
+{
+    rig.slider.showCoronas = true;
+    rig.slider.macroAmounts = { -0.3f, 0.0f, 0.0f, 0.0f };
+    const auto corona = paint(small, 1.0f)->firstGradientPath();
+    ASSERT_TRUE(corona.has_value());
+    for (double degrees : { 418.0, 450.0, 490.0 })
+        EXPECT_TRUE(corona->shape.contains(onArc({ 50, 50 }, 39.5f, degrees))) << degrees;
+    for (double degrees : { 405.0, 250.0 })
+        EXPECT_FALSE(corona->shape.contains(onArc({ 50, 50 }, 39.5f, degrees))) << degrees;
+    EXPECT_LT(corona->fill.gradient->point2.getDistanceFrom(onArc({ 50, 50 }, 37.0f, 454.5)), 0.01f);
+}
+
 TEST_F(KnobLookTest, NoCoronaForAZeroTotal)
 {
     rig.slider.showCoronas = true;
