@@ -1,5 +1,6 @@
 #include "gui/toolkit/FilmStripImage.h"
 #include "gui/toolkit/KVJuce_ImageSwitch.h"
+#include "gui/toolkit/KVJuce_PopupDisplay.h"
 #include "gui/toolkit/KVJuce_Slider.h"
 #include "gui/toolkit/Morvex_Knob_LookAndFeels.h"
 #include "gui/toolkit/Morvex_Slider_LookAndFeels.h"
@@ -10,6 +11,7 @@
 #include "tests/support/UniqueTempFolder.h"
 
 #include <gtest/gtest.h>
+#include <juce_audio_processors/juce_audio_processors.h>
 
 #include <memory>
 #include <vector>
@@ -18,7 +20,7 @@ namespace
 {
 // The controls drawn from the shipped archive in one skin, as a musician sees them on a panel:
 // knobs at their first, middle and last frames with glow and corona, sliders with thumb, glow
-// and corona, the rocker family on and off, and the ten waveform buttons.
+// and corona, the rocker family on and off, the ten waveform buttons and the value displays.
 class ControlReview : public ::testing::TestWithParam<int>
 {
 protected:
@@ -181,6 +183,33 @@ TEST_P(ControlReview, ControlsAreWrittenForReview)
     }
     for (auto& knob : knobs)
         knob->setLookAndFeel(nullptr);
+
+    // The value displays in the skin's label colour with its glow: tempo, a choice, a preset.
+    StyleSheet2 sheetSkin { skin() };
+    KVJuce_TempoDisplay tempo;
+    tempo.setRange(30.0, 500.0, 0.0);
+    tempo.setValue(120.0, juce::dontSendNotification);
+    KVJuce_ChoiceDisplay choice { { "VCF", "VCA", "LFO", "PWM" }, {} };
+    choice.setRange(0.0, 3.0, 1.0);
+    choice.setValue(1.0, juce::dontSendNotification);
+    KVJuce_ReverbPresetDisplay preset;
+    preset.setValue(3.0, juce::dontSendNotification);
+    const auto before = juce::PluginHostType::jucePlugInClientCurrentWrapperType;
+    juce::PluginHostType::jucePlugInClientCurrentWrapperType = juce::AudioProcessor::wrapperType_Standalone;
+    int column = 0;
+    for (KVJuce_Display* display : { static_cast<KVJuce_Display*>(&tempo), static_cast<KVJuce_Display*>(&choice),
+                                     static_cast<KVJuce_Display*>(&preset) })
+    {
+        display->setSize(77, 61);
+        display->setColour(juce::Label::textColourId, sheetSkin.getLabelTextColour());
+        display->glowColour = sheetSkin.getLabelTextColour();
+        display->glowRadius = 3.0f;
+        g.setColour(juce::Colour(GetParam() == 0 ? 0xff0e1213 : 0xff050505));
+        g.fillRoundedRectangle(juce::Rectangle<float>(20.0f + column * 95.0f, 560.0f, 77.0f, 61.0f), 4.0f);
+        paintAt(g, *display, 20 + column * 95, 560);
+        ++column;
+    }
+    juce::PluginHostType::jucePlugInClientCurrentWrapperType = before;
 
     const char* names[] = { "MKI", "MKII", "MKIII" };
     writeReviewImage(sheet, juce::String("controls-") + names[GetParam()]);
