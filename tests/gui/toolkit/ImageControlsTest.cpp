@@ -1,4 +1,5 @@
 #include "gui/toolkit/FilmStripImage.h"
+#include "gui/toolkit/KVJuce_ImageButton.h"
 #include "gui/toolkit/KVJuce_Image_Keyboard.h"
 #include "gui/toolkit/Morvex_TriangleButton.h"
 #include "gui/toolkit/SliderAttachment.h"
@@ -137,6 +138,29 @@ TEST(TriangleButtonsTest, TheDiagonalFitsItsHalfAtAnySizeAndFlips)
     triangle.setSize(90, 40);
     EXPECT_TRUE(covers(triangle, { 45.0f, 25.0f }));
     EXPECT_FALSE(covers(triangle, { 3.0f, 3.0f }));
+}
+
+TEST(ImageButtonTest, ShowsItsNormalImageAtRestAndItsDownImageWhilePressed)
+{
+    DesktopWindow window;
+    HeldKeys keys;
+    Mouse mouse { keys };
+    juce::Image normal(juce::Image::ARGB, 8, 8, true);
+    normal.clear(normal.getBounds(), CodedArchive::code(2, 0));
+    KVJuce_ImageButton undo { codedStrip(1, false, 8), normal };
+    window.place(undo, { 10, 10, 40, 40 });
+
+    const auto shown = [&] {
+        DrawLog log(40, 40);
+        undo.paintEntireComponent(log.g(), false);
+        const auto images = log.ofKind(Item::image);
+        return images.empty() ? juce::Colour() : images.back().code;
+    };
+    EXPECT_EQ(shown(), CodedArchive::code(2, 0));
+    mouse.press(undo, { 20, 20 });
+    EXPECT_EQ(shown(), CodedArchive::code(1, 0));
+    mouse.release(undo, { 20, 20 });
+    EXPECT_EQ(shown(), CodedArchive::code(2, 0));
 }
 
 class ImageKeyboardTest : public ::testing::Test
