@@ -183,13 +183,14 @@ TEST_F(SwitchLookTest, WaveformTypeTwoShowsArtworkSeven)
 TEST_F(SwitchLookTest, LearnModeBadgeOfASixtyPixelSwitch)
 {
     ProcessorFixture fixture;
-    button.setName("VCOSync");
-    button.setMidiCCManager(fixture.midi());
+    KVJuce_ImageSwitch learnable { {}, {} }; // made after the manager it follows, so it goes first
+    learnable.setName("VCOSync");
+    learnable.setMidiCCManager(fixture.midi());
     fixture.setLearning(true);
-    button.setBounds(0, 0, 60, 60);
+    learnable.setBounds(0, 0, 60, 60);
     FXOnOffSwitchLookAndFeel look;
     DrawLog log(60, 60);
-    look.drawToggleButton(log.g(), button, false, false);
+    look.drawToggleButton(log.g(), learnable, false, false);
 
     bool badge = false;
     for (const auto& item : log.ofKind(Item::rect))
