@@ -207,8 +207,11 @@ juce::File kvx::CPTFile::GetJuceFileForPath(const juce::String& wanted)
     if (! cached.has_value())
         return {};
 
-    CPTFileInput input(path, entry->dataOffset, entry->size, key, IsEnciphered());
+    // The GUI fetches images on every paint: a cached entry must not open the archive again.
     if (! cached->existsAsFile())
+    {
+        CPTFileInput input(path, entry->dataOffset, entry->size, key, IsEnciphered());
         ExtractionCache::Extract(input, *cached);
+    }
     return *cached;
 }
