@@ -183,15 +183,7 @@ void KVJuce_UPB_EditList::sortData()
     }
     else
     {
-        const auto factoryOrder = patchManager.getFactoryCollectionOrder();
-        for (auto child : pickerTree)
-        {
-            const auto position = factoryOrder.indexOf (child.getType().toString());
-            if (position >= 0)
-                child.setProperty (ids::ColumnOrder, position, nullptr);
-        }
-        ListboxSorter::Collection order;
-        pickerTree.sort (order, nullptr, false);
+        ListboxSorter::sortCollections (pickerTree, patchManager.getFactoryCollectionOrder());
     }
     moveNoTagFirst();
     triggerAsyncUpdate();

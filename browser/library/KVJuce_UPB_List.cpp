@@ -231,15 +231,7 @@ void KVJuce_UPB_List::sortData (int newSortType)
     }
     else
     {
-        const auto factoryOrder = patchManager.getFactoryCollectionOrder();
-        for (auto child : listTree)
-        {
-            const auto position = factoryOrder.indexOf (child.getType().toString());
-            if (position >= 0)
-                child.setProperty (ids::ColumnOrder, position, nullptr);
-        }
-        ListboxSorter::Collection order;
-        listTree.sort (order, nullptr, false);
+        ListboxSorter::sortCollections (listTree, patchManager.getFactoryCollectionOrder());
     }
     triggerAsyncUpdate();
 }

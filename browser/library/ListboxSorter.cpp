@@ -172,6 +172,18 @@ int ListboxSorter::Collection::compareElements (const juce::ValueTree& first, co
     return compareNumberFirst (first, second, ids::ColumnOrder);
 }
 
+void ListboxSorter::sortCollections (juce::ValueTree& rows, const juce::StringArray& factoryOrder)
+{
+    for (auto child : rows)
+    {
+        const auto position = factoryOrder.indexOf (child.getType().toString());
+        if (position >= 0)
+            child.setProperty (ids::ColumnOrder, position, nullptr);
+    }
+    Collection order;
+    rows.sort (order, nullptr, false);
+}
+
 int ListboxSorter::Alpha::compareElements (const juce::ValueTree& first, const juce::ValueTree& second)
 {
     return compareNumberFirst (first, second, ids::Alpha);

@@ -35,6 +35,10 @@ struct Collection
     static int compareElements (const juce::ValueTree& first, const juce::ValueTree& second);
 };
 
+// Marks the factory collections among the rows with their "colOrder" (their place in
+// factoryOrder) and sorts the rows as Collection does.
+void sortCollections (juce::ValueTree& rows, const juce::StringArray& factoryOrder);
+
 // Patches with an "alpha" rank first, lowest rank first, then the rest by name.
 struct Alpha
 {
