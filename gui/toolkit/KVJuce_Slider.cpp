@@ -339,6 +339,11 @@ void KVJuce_Slider::timerCallback()
     repaint();
 }
 
+bool KVJuce_Slider::isMacroGradingShown() const
+{
+    return (isAssignedToAnyMacro() && showCoronas && ! isTimerRunning()) || isDropHighlighted;
+}
+
 bool KVJuce_Slider::isAssignedToAnyMacro() const
 {
     return std::find(isAssignedToMacro.begin(), isAssignedToMacro.end(), true) != isAssignedToMacro.end();

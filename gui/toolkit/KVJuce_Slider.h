@@ -104,6 +104,18 @@ public:
     ModifierTest isDiscreteAdjustModifierDown;
     ModifierTest isMacroAdjustModifierDown;
 
+    // What the looks draw, read at every paint.
+    bool isXModFocusShown() const noexcept { return isModulatable && isXModPanelShown && isXModFocused; }
+    // An assigned control while the coronas show (not during the drop blink), or a hovering macro.
+    bool isMacroGradingShown() const;
+    float getTotalMacroAmount() const noexcept
+    {
+        return 0.0f + macroAmounts[0] + macroAmounts[1] + macroAmounts[2] + macroAmounts[3];
+    }
+    bool isCoronaShown() const noexcept { return showCoronas && getTotalMacroAmount() != 0.0f; }
+    // The one piece of slider state a look writes: where it drew the thumb.
+    void storeThumbBounds(juce::Rectangle<float> bounds) noexcept { thumbBounds = bounds; }
+
 private:
     bool isAssignedToAnyMacro() const;
     KV_MacroProcessorParameter* findMacro(const juce::String& macroID) const;
