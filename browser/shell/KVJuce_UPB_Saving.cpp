@@ -30,7 +30,7 @@ void KVJuce_UPB_Saving::clearTextBoxes()
 {
     for (auto* box : getTextBoxes())
     {
-        box->clear();
+        box->setText({}, false);
         box->refresh();
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/parameters/KV_MacroProcessorParameter.h"
 #include "engine/parameters/StateNodes.h"
 #include "tests/gui/harness/DesktopWindow.h"
 #include "tests/gui/harness/HeldKeys.h"
