@@ -120,12 +120,14 @@ void Morvex_Parameter_Display::handleAsyncUpdate()
     nameLabel.setText(name + ": ", juce::dontSendNotification);
 
     const auto normalised = parameter->convertTo0to1(static_cast<float>(currentValue.load()));
-    auto text = parameter->getText(normalised, 5);
-    if (const auto unit = parameter->getLabel(); unit.isNotEmpty())
-        text << (" " + unit).substring(0, 6);
     valueLabel.setVisible(true);
-    valueLabel.setText(text, juce::dontSendNotification);
+    valueLabel.setText(withUnit(parameter->getText(normalised, 5), parameter->getLabel()), juce::dontSendNotification);
     startTimer(hideDelay);
+}
+
+juce::String Morvex_Parameter_Display::withUnit(const juce::String& valueText, const juce::String& unit)
+{
+    return unit.isEmpty() ? valueText : valueText + (" " + unit).substring(0, 6);
 }
 
 void Morvex_Parameter_Display::timerCallback()

@@ -39,8 +39,12 @@ public:
     void valueTreePropertyChanged(juce::ValueTree& tree, const juce::Identifier& property) override;
     void valueTreeChildAdded(juce::ValueTree& parent, juce::ValueTree& child) override;
 
+    // A value's text followed, for a unit, by a space and at most the unit's first 5 characters.
+    static juce::String withUnit(const juce::String& valueText, const juce::String& unit);
+
     int getHideDelay() const noexcept { return hideDelay; }
     bool isShowingMacroAmount() const noexcept { return macroAmountShowing; }
+    bool getSettleTimerRunning() const noexcept { return settleTimer.isTimerRunning(); }
     juce::String getMacroHint() const { return macroHint.text(); }
 
     // The control whose XMod focus corners this read-out lit last; the root component sets it too.

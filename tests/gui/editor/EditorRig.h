@@ -20,12 +20,14 @@ public:
         int skin = 2;
         bool extended = false;
         bool archive = true;
+        bool factoryPatches = true;
     };
 
     EditorRig() : EditorRig(Start {}) {}
     explicit EditorRig(Start start)
         : stage({ start.archive ? juce::File(MORVEX_BUILT_ARCHIVE) : juce::File("/nonexistent/data.cpt4"),
-                  juce::File(MORVEX_FACTORY_PATCH_DIR), start.skin, start.extended })
+                  start.factoryPatches ? juce::File(MORVEX_FACTORY_PATCH_DIR) : juce::File(),
+                  start.skin, start.extended })
     {
     }
 
