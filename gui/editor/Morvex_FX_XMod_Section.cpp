@@ -25,13 +25,13 @@ Morvex_FX_XMod_Section::Morvex_FX_XMod_Section(juce::AudioProcessorValueTreeStat
                                                juce::AudioProcessorEditor& ownerEditor, Morvex3AudioProcessor& processor,
                                                XModClipboard& clipboard, KVJuce_UPB_AlertManager& alertManager)
     : Morvex_GUI_Base(parameters, ownerEditor),
-      background(Paths::fetchImage("Backgrounds/Orange/Morvex_fx_section_orange.png")),
       collapseButton("Collapse button", StyleSheet::Gold, StyleSheet::DarkGold, StyleSheet::DarkerGold),
       xmodPanel(parameters, ownerEditor, processor, clipboard, alertManager),
       delayPanel(parameters, ownerEditor, xmodPanel, processor.getProcessorData()),
       reverbPanel(parameters, ownerEditor, xmodPanel, processor.getProcessorData()),
       distortionPanel(parameters, ownerEditor, xmodPanel, processor.getProcessorData())
 {
+    background.setImage(Paths::fetchImage("Backgrounds/Orange/Morvex_fx_section_orange.png"));
     for (auto* child : std::initializer_list<juce::Component*> { &distortionPanel, &delayPanel, &reverbPanel,
                                                                  &xmodPanel, &collapseButton })
         addAndMakeVisible(child);
@@ -58,11 +58,8 @@ void Morvex_FX_XMod_Section::setParameterDisplay(Morvex_Parameter_Display* displ
 
 void Morvex_FX_XMod_Section::paint(juce::Graphics& g)
 {
-    if (! background.isValid() || g.getClipBounds().isEmpty())
-        return;
-    g.drawImageTransformed(background, juce::AffineTransform::scale(
-                                           static_cast<float>(getWidth()) / static_cast<float>(background.getWidth()),
-                                           static_cast<float>(getHeight()) / static_cast<float>(background.getHeight())));
+    if (! g.getClipBounds().isEmpty())
+        background.draw(g, getWidth(), getHeight());
 }
 
 void Morvex_FX_XMod_Section::resized()
@@ -93,7 +90,7 @@ void Morvex_FX_XMod_Section::resized()
 void Morvex_FX_XMod_Section::skinChanged(StyleSheet2::Skin skin)
 {
     const auto* path = backgroundOf(skin);
-    background = path != nullptr ? Paths::fetchImage(path) : juce::Image();
+    background.setImage(path != nullptr ? Paths::fetchImage(path) : juce::Image());
     ButtonColours::applyTextButtonColours(collapseButton);
     repaint();
 }

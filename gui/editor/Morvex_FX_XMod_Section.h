@@ -4,6 +4,7 @@
 #include "gui/panels/Morvex_Distortion_Panel.h"
 #include "gui/panels/Morvex_Reverb_Panel.h"
 #include "gui/panels/Morvex_XMod_Panel.h"
+#include "gui/editor/ScaledBackground.h"
 #include "gui/toolkit/KVJuce_UPB_AlertManager.h"
 #include "gui/toolkit/Morvex_GUI_Base.h"
 
@@ -33,13 +34,13 @@ public:
     Morvex_Delay_Panel& getDelayPanel() noexcept { return delayPanel; }
     Morvex_Reverb_Panel& getReverbPanel() noexcept { return reverbPanel; }
     Morvex_Distortion_Panel& getDistortionPanel() noexcept { return distortionPanel; }
-    const juce::Image& getBackground() const noexcept { return background; }
+    const juce::Image& getBackground() const noexcept { return background.getImage(); }
 
 private:
     // Calls f on every control of the three effect panels.
     void forEachEffectSlider(const std::function<void(KVJuce_Slider*)>& f);
 
-    juce::Image background;
+    ScaledBackground background;
     juce::ShapeButton collapseButton;
     bool firstLayout = true;
     Morvex_XMod_Panel xmodPanel;

@@ -42,7 +42,6 @@ Morvex_Main_Section::Morvex_Main_Section(juce::AudioProcessorValueTreeState& par
     : Morvex_GUI_Base(parameters, ownerEditor),
       processor(owner),
       userSettings(std::move(settings)),
-      background(Paths::fetchImage("Backgrounds/Orange/Morvex_main_section_orange.png")),
       patchBrowser(*owner.getPatchManager(), std::make_unique<Morvex_UPB_StyleSheet>(userSettings)),
       subOscPanel(parameters, ownerEditor, xmod),
       vcoPanel1(0, parameters, ownerEditor, xmod),
@@ -57,6 +56,7 @@ Morvex_Main_Section::Morvex_Main_Section(juce::AudioProcessorValueTreeState& par
       xmodPanel(xmod),
       settingsButton(Paths::fetchSvgFile("cogglyph.svg"))
 {
+    background.setImage(Paths::fetchImage("Backgrounds/Orange/Morvex_main_section_orange.png"));
     settingsButton.setColours(juce::Colours::yellow, juce::Colours::white);
 
     for (auto* child : std::initializer_list<juce::Component*> { &sampleHoldPanel, &subOscPanel, &vcoPanel1, &vcoPanel2,
@@ -114,11 +114,7 @@ void Morvex_Main_Section::resetToInitPatch()
 
 void Morvex_Main_Section::paint(juce::Graphics& g)
 {
-    if (! background.isValid())
-        return;
-    g.drawImageTransformed(background, juce::AffineTransform::scale(
-                                           static_cast<float>(getWidth()) / static_cast<float>(background.getWidth()),
-                                           static_cast<float>(getHeight()) / static_cast<float>(background.getHeight())));
+    background.draw(g, getWidth(), getHeight());
 }
 
 void Morvex_Main_Section::resized()
@@ -157,7 +153,7 @@ void Morvex_Main_Section::resized()
 void Morvex_Main_Section::skinChanged(StyleSheet2::Skin skin)
 {
     const auto look = lookOf(skin);
-    background = look.background != nullptr ? Paths::fetchImage(look.background) : juce::Image();
+    background.setImage(look.background != nullptr ? Paths::fetchImage(look.background) : juce::Image());
     settingsButton.setColours(look.pressed, look.normal);
     repaint();
 }

@@ -12,6 +12,7 @@
 #include "gui/panels/Morvex_SubOsc_Panel.h"
 #include "gui/panels/Morvex_VCO_Panel.h"
 #include "gui/panels/Morvex_XMod_Panel.h"
+#include "gui/editor/ScaledBackground.h"
 #include "gui/toolkit/KVJuce_UPB_AlertManager.h"
 #include "gui/toolkit/Morvex_GUI_Base.h"
 
@@ -46,14 +47,14 @@ public:
     Morvex_Parameter_Display& getParameterDisplay() noexcept { return presetBar.parameterDisplay; }
     Morvex_Macros_Panel& getMacroPanel() noexcept { return macroPanel; }
     KV_SVG_Button& getSettingsButton() noexcept { return settingsButton; }
-    const juce::Image& getBackground() const noexcept { return background; }
+    const juce::Image& getBackground() const noexcept { return background.getImage(); }
 
 private:
     void resetToInitPatch();
 
     Morvex3AudioProcessor& processor;
     std::shared_ptr<juce::ValueTree> userSettings;
-    juce::Image background;
+    ScaledBackground background;
     KVJuce_UniversalPatchBrowser patchBrowser;
     Morvex_SubOsc_Panel subOscPanel;
     Morvex_VCO_Panel vcoPanel1;
