@@ -1,9 +1,13 @@
-# The GUI's built-in images (the maker's logo and the clear-button icon): drawn at build by
+# The GUI's built-in images (the maker's logo, the clear-button icon and the patch rows'
+# heart and alpha icons): drawn at build by
 # morvex_builtin_images and embedded as binary data (namespace BinaryData) in the GUI library.
 set(MORVEX_BUILTIN_IMAGE_DIR "${CMAKE_BINARY_DIR}/builtin-images")
 set(MORVEX_BUILTIN_IMAGES
     "${MORVEX_BUILTIN_IMAGE_DIR}/KVlogowhiteorangedot.png"
-    "${MORVEX_BUILTIN_IMAGE_DIR}/exit_icon.png")
+    "${MORVEX_BUILTIN_IMAGE_DIR}/exit_icon.png"
+    "${MORVEX_BUILTIN_IMAGE_DIR}/heart_outline_icon.png"
+    "${MORVEX_BUILTIN_IMAGE_DIR}/heart_icon.png"
+    "${MORVEX_BUILTIN_IMAGE_DIR}/alpha_icon.png")
 
 add_custom_command(OUTPUT ${MORVEX_BUILTIN_IMAGES}
     COMMAND morvex_builtin_images "${MORVEX_BUILTIN_IMAGE_DIR}"

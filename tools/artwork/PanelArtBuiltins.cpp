@@ -48,9 +48,52 @@ juce::Image drawExitIcon()
     g.strokePath(cross, juce::PathStrokeType(9.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
     return icon;
 }
+// The patch rows' favourite heart, 64 x 64, as an outline or filled; white, tinted by the buttons.
+juce::Path heartShape()
+{
+    juce::Path heart;
+    heart.startNewSubPath(32.0f, 54.0f);
+    heart.cubicTo(10.0f, 40.0f, 4.0f, 28.0f, 8.0f, 19.0f);
+    heart.cubicTo(12.0f, 9.0f, 26.0f, 8.0f, 32.0f, 19.0f);
+    heart.cubicTo(38.0f, 8.0f, 52.0f, 9.0f, 56.0f, 19.0f);
+    heart.cubicTo(60.0f, 28.0f, 54.0f, 40.0f, 32.0f, 54.0f);
+    heart.closeSubPath();
+    return heart;
+}
+
+juce::Image drawHeartIcon(bool filled)
+{
+    juce::Image icon(juce::Image::ARGB, 64, 64, true);
+    juce::Graphics g(icon);
+    g.setColour(juce::Colours::white);
+    if (filled)
+        g.fillPath(heartShape());
+    else
+        g.strokePath(heartShape(), juce::PathStrokeType(5.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+    return icon;
+}
+
+// The alpha badge: a Greek alpha, a loop with a tail crossing its right side.
+juce::Image drawAlphaIcon()
+{
+    juce::Image icon(juce::Image::ARGB, 64, 64, true);
+    juce::Graphics g(icon);
+    juce::Path alpha;
+    alpha.addEllipse(10.0f, 19.0f, 30.0f, 28.0f);
+    alpha.startNewSubPath(52.0f, 15.0f);
+    alpha.cubicTo(44.0f, 24.0f, 40.0f, 38.0f, 44.0f, 44.0f);
+    alpha.quadraticTo(47.0f, 50.0f, 54.0f, 50.0f);
+    g.setColour(juce::Colours::white);
+    g.strokePath(alpha, juce::PathStrokeType(6.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+    return icon;
+}
 } // namespace
 
 std::vector<BuiltinImage> drawBuiltinImages()
 {
-    return { { "KVlogowhiteorangedot.png", drawLogo() }, { "exit_icon.png", drawExitIcon() } };
+    return { { "KVlogowhiteorangedot.png", drawLogo() },
+             { "exit_icon.png", drawExitIcon() },
+             { "heart_outline_icon.png", drawHeartIcon(false) },
+             { "heart_icon.png", drawHeartIcon(true) },
+             { "alpha_icon.png", drawAlphaIcon() } };
 }

@@ -1,0 +1,18 @@
+#include "browser/library/BrowserIcons.h"
+
+#include <BinaryData.h>
+
+juce::Image BrowserIcons::getHeartOutline()
+{
+    return juce::ImageCache::getFromMemory (BinaryData::heart_outline_icon_png, BinaryData::heart_outline_icon_pngSize);
+}
+
+juce::Image BrowserIcons::getHeart()
+{
+    return juce::ImageCache::getFromMemory (BinaryData::heart_icon_png, BinaryData::heart_icon_pngSize);
+}
+
+juce::Image BrowserIcons::getAlpha()
+{
+    return juce::ImageCache::getFromMemory (BinaryData::alpha_icon_png, BinaryData::alpha_icon_pngSize);
+}

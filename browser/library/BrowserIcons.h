@@ -1,0 +1,13 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+// The patch rows' icons, drawn at build in one colour on a transparent ground and
+// embedded in the program; the look-and-feel tints them through image-button
+// overlays. Each is decoded once through the framework's image cache.
+namespace BrowserIcons
+{
+juce::Image getHeartOutline();
+juce::Image getHeart();
+juce::Image getAlpha();
+} // namespace BrowserIcons

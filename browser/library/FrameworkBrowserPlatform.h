@@ -1,0 +1,21 @@
+#pragma once
+
+#include "browser/library/BrowserPlatform.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+
+// The browser's platform through the framework: juce::File's trash and reveal,
+// and one asynchronous juce::FileChooser at a time.
+class FrameworkBrowserPlatform : public BrowserPlatform
+{
+public:
+    bool moveToTrash (const juce::File&) override;
+    void reveal (const juce::File&) override;
+    void choose (Chooser kind, const juce::String& title, const juce::File& start, const juce::String& patterns,
+                 std::function<void (juce::File)> onChosen) override;
+
+private:
+    std::unique_ptr<juce::FileChooser> chooser;
+};
