@@ -30,7 +30,7 @@ void KV_ModdedComponentWrapper::initialiseListener(int macroIndex, juce::ValueTr
         slider.macroAmounts[static_cast<size_t>(macroIndex)] = amount;
         slider.repaint();
     };
-    listener.handleAsyncUpdate();
+    listener.deliverState();
 }
 
 void KV_ModdedComponentWrapper::setMacroListeners(juce::AudioProcessorValueTreeState& state)

@@ -36,6 +36,11 @@ void MacroListener::store(float newAmount, bool isAssigned)
 {
     amount.store(newAmount);
     assigned.store(isAssigned);
+    deliverState();
+}
+
+void MacroListener::deliverState()
+{
     if (juce::MessageManager::existsAndIsCurrentThread())
     {
         cancelPending();

@@ -30,6 +30,8 @@ public:
 
     // Message thread: tells the function the stored state.
     void handleAsyncUpdate();
+    // Tells the stored state at once on the message thread, else at the poll's next tick.
+    void deliverState();
 
     std::function<void(float amount, bool assigned)> callback;
     std::atomic<float> amount { 0.0f };

@@ -126,5 +126,6 @@ void Morvex_Slider_LookAndFeel::drawGradingImage(juce::Graphics& g, KVJuce_Slide
                                                      : "channel grading green (GR).png");
     const int v = slider.getHeight() - 32;
     const int top = juce::jmin(v, topLimit);
-    drawStretched(g, image, { 10, top, 55, v - top });
+    if (v > top)
+        drawStretched(g, image, { 10, top, 55, v - top });
 }
