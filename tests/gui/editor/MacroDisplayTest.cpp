@@ -5,6 +5,7 @@
 #include "tests/gui/harness/DrawLog.h"
 #include "tests/gui/harness/HeldKeys.h"
 #include "tests/gui/harness/Mouse.h"
+#include "tests/gui/harness/OpenMenus.h"
 #include "tests/gui/harness/ProcessorFixture.h"
 #include "tests/gui/harness/Pump.h"
 
@@ -86,7 +87,7 @@ TEST_F(MacroDisplayTest, AMacroWithoutAssignmentsShowsNothingAndAPressOpensAnEmp
     mouse.click(*display, { 40, 20 });
     EXPECT_EQ(display->menu.getNumItems(), 0);
     EXPECT_EQ(static_cast<int>(fixture.macroGUIState[Constants::StateNodes::MacroCoronas]), 4);
-    juce::PopupMenu::dismissAllActiveMenus();
+    OpenMenus::closeIfOneIsOpen();
 }
 
 TEST_F(MacroDisplayTest, APressShowsTheCoronasOfItsOwnMacroAndTheMenuWithPresentAmounts)
@@ -101,8 +102,7 @@ TEST_F(MacroDisplayTest, APressShowsTheCoronasOfItsOwnMacroAndTheMenuWithPresent
         mouse.click(*display, { 40, 20 });
         EXPECT_EQ(static_cast<int>(fixture.macroGUIState[Constants::StateNodes::MacroCoronas]), macro);
         EXPECT_EQ(entries(*display), juce::StringArray("VCFFreq (40%)"));
-        Pump::forMilliseconds(10);
-        EXPECT_TRUE(juce::PopupMenu::dismissAllActiveMenus()) << macro;
+        EXPECT_TRUE(OpenMenus::closeIfOneIsOpen()) << macro;
         fixture.macro(macro).getMappingTree().removeAllChildren(nullptr);
     }
 }
@@ -118,7 +118,7 @@ TEST_F(MacroDisplayTest, APressOnMacroThreesDisplayLightsOnlyMacroThreesControls
 
     const auto display = displayOf(3);
     mouse.click(*display, { 40, 20 });
-    juce::PopupMenu::dismissAllActiveMenus();
+    OpenMenus::closeIfOneIsOpen();
     EXPECT_EQ(static_cast<int>(fixture.macroGUIState[Constants::StateNodes::MacroCoronas]), 3);
     EXPECT_TRUE(onMacro3.showCoronas);
     EXPECT_FALSE(onMacro1.showCoronas);

@@ -3,6 +3,7 @@
 #include "tests/gui/harness/DrawLog.h"
 #include "tests/gui/harness/HeldKeys.h"
 #include "tests/gui/harness/Mouse.h"
+#include "tests/gui/harness/OpenMenus.h"
 #include "tests/gui/harness/Pump.h"
 
 #include <gtest/gtest.h>
@@ -18,12 +19,8 @@ protected:
     juce::Point<float> upperHalf() const { return { 40.0f, 10.0f }; }
     juce::Point<float> lowerHalf() const { return { 40.0f, 50.0f }; }
 
-    // Whether a popup menu was open; closes it.
-    static bool menuWasOpen()
-    {
-        Pump::forMilliseconds(20);
-        return juce::PopupMenu::dismissAllActiveMenus();
-    }
+    // Whether a popup menu is open; closes it.
+    bool menuWasOpen() { return OpenMenus::closeIfOneIsOpen(); }
 
     DesktopWindow window;
     HeldKeys keys;
