@@ -145,7 +145,6 @@ void KVJuce_UPB_List::doRowSelected (int row)
 {
     // Rename acts on the lowest selected row, so that row decides whether the
     // protected factory collection could be renamed.
-    juce::ignoreUnused (row);
     setRenameEnabled (firstSelectedText() != ids::Init.toString());
     if (selectingFromCode)
         return;

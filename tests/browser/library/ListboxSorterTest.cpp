@@ -131,16 +131,17 @@ TEST(ListboxSorterTest, FavouritesGoFirstWhetherMarkedAsIntOrBool)
     EXPECT_EQ (compare<ListboxSorter::Fav> (row ("B", { { "favourite", 1 } }), row ("A", { { "favourite", true } })), 1);
 }
 
-// A list with a second "ALL" row (a tag "ALL" read from a patch file): the sort must stay in bounds.
+// A list with a second "ALL" row (a tag "ALL" read from a patch file): the sort must stay in
+// bounds. The two rows stand where the framework's sort takes its first pivot from.
 TEST(ListboxSorterTest, FortyRowsWithTwoAllRowsSortUnderEveryTagOrder)
 {
     juce::ValueTree list ("Type_VT");
     for (int i = 0; i < 40; ++i)
-        list.appendChild (row (i == 0 || i == 23 ? juce::String ("ALL") : "Tag " + juce::String ((i * 17) % 40)), nullptr);
+        list.appendChild (row (i == 1 || i == 20 ? juce::String ("ALL") : "Tag " + juce::String ((i * 17) % 40)), nullptr);
 
     ListboxSorter::AtoZ atoz;
     list.sort (atoz, nullptr, false);
-    EXPECT_EQ (texts (list).joinIntoString ("|").substring (0, 20), "ALL|ALL|Tag 1|Tag 2|");
+    EXPECT_EQ (texts (list).joinIntoString ("|").substring (0, 20), "ALL|ALL|Tag 0|Tag 1|");
     ListboxSorter::ZtoA ztoa;
     list.sort (ztoa, nullptr, false);
     EXPECT_EQ (texts (list)[1], "ALL");

@@ -156,6 +156,30 @@ TEST_F(TagList, FillingSkipsInitAndAnEmptyFillLeavesAllSelected)
     EXPECT_EQ (rowTexts (types->listTree), "ALL, Pad, Init, bass");
 }
 
+// A tag "ALL" read from a patch file gives the list a second "ALL" row; the sorts must stay in the rows.
+TEST_F(TagList, FortyRowsWithASecondAllRowSortUnderBothOrders)
+{
+    juce::Array<juce::String> tags;
+    for (int i = 0; i < 38; ++i)
+        tags.add ("Tag " + juce::String ((i * 7) % 38));
+    tags.insert (17, "ALL");
+    fill (*types, tags);
+    ASSERT_EQ (types->getNumRows(), 40);
+    for (int sortType : { 2, 1 })
+    {
+        types->sortData (sortType);
+        EXPECT_EQ (types->rowText (0), "ALL");
+        EXPECT_EQ (types->rowText (1), "ALL");
+        EXPECT_EQ (types->rowText (2), sortType == 1 ? "Tag 0" : "Tag 37");
+    }
+    auto collections = makeList ("Col_VT", "colLBState", 1);
+    tags.add ("Init");
+    fill (*collections, tags);
+    collections->setData ("Init");
+    collections->sortData (1);
+    EXPECT_EQ (collections->rowText (2), "Init");
+}
+
 TEST_F(CollectionList, ReadsAllThenTheFactoryCollectionsThenTheRestForEverySortType)
 {
     for (int sortType : { 1, 2, 3 })
