@@ -62,6 +62,8 @@ Morvex_GUI::Morvex_GUI(juce::AudioProcessorValueTreeState& parameters, Morvex3Au
 
 Morvex_GUI::~Morvex_GUI()
 {
+    // The macro panel's tree goes before the panels declared ahead of it, whose sliders listen to it.
+    removeMacroGUIStateListeners();
     mainSection.getPatchBrowser().removeComponentListener(this);
 }
 
@@ -75,16 +77,32 @@ void Morvex_GUI::addMacroGUIStateListeners()
     auto& macroState = mainSection.getMacroPanel().getMacroGUIState();
     if (! macroState.hasType("MacroGUIState"))
         return;
-    const auto connect = [&macroState](Morvex_GUI_Base* base)
+    forEachInitialisedSlider([&macroState](KVJuce_Slider* slider)
+    {
+        slider->macroGUIState = &macroState;
+        macroState.addListener(slider);
+    });
+}
+
+void Morvex_GUI::removeMacroGUIStateListeners()
+{
+    auto& macroState = mainSection.getMacroPanel().getMacroGUIState();
+    forEachInitialisedSlider([&macroState](KVJuce_Slider* slider)
+    {
+        macroState.removeListener(slider);
+        slider->macroGUIState = nullptr;
+    });
+}
+
+void Morvex_GUI::forEachInitialisedSlider(const std::function<void(KVJuce_Slider*)>& f)
+{
+    const auto visit = [&f](Morvex_GUI_Base* base)
     {
         for (auto* slider : base->initialisedSliders)
-        {
-            slider->macroGUIState = &macroState;
-            macroState.addListener(slider);
-        }
+            f(slider);
     };
-    connect(this);
-    callOnAllChildren<Morvex_GUI_Base>(*this, connect);
+    visit(this);
+    callOnAllChildren<Morvex_GUI_Base>(*this, visit);
 }
 
 void Morvex_GUI::settingChanged(const juce::Identifier& property)

@@ -66,6 +66,8 @@ public:
     bool showsExtendLabel() const;
 
 private:
+    void removeMacroGUIStateListeners();
+    void forEachInitialisedSlider(const std::function<void(KVJuce_Slider*)>& f);
     void settingChanged(const juce::Identifier& property);
     void setModifiers(int modifier, KVJuce_Slider::ModifierTest KVJuce_Slider::*test);
     void focusRememberedXModControl();

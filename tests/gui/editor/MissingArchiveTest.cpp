@@ -60,7 +60,8 @@ TEST(MissingArchive, SupportShowsTheDownColourWhilePressedAndOpensTheSupportPage
     EXPECT_EQ(over, StyleSheet::DarkGrey.withBrightness(0.2f));
     EXPECT_EQ(down, StyleSheet::DarkGrey.withBrightness(0.1f)) << "down wins over the pointer";
     ASSERT_EQ(opened.size(), 1);
-    EXPECT_EQ(opened[0], WebPages::support);
+    // Compared as text: the framework compares two URLs without post data through a null block.
+    EXPECT_EQ(opened[0].toString(true), WebPages::support.toString(true));
 }
 
 TEST(MissingArchive, WithTheArchiveThePanelIsNeverShown)
