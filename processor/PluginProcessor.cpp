@@ -5,6 +5,7 @@
 #include "engine/parameters/ParameterLocking.h"
 #include "engine/parameters/StateNodes.h"
 #include "processor/BusLayouts.h"
+#include "processor/EditorFactory.h"
 #include "processor/HostState.h"
 #include "processor/Paths.h"
 
@@ -273,7 +274,24 @@ void Morvex3AudioProcessor::setStateInformation (const void* data, int sizeInByt
         processorData = stored.createCopy();
 }
 
+namespace
+{
+EditorFactory::Maker registeredMaker = nullptr;
+}
+
+void EditorFactory::registerMaker (Maker maker) noexcept
+{
+    registeredMaker = maker;
+}
+
+EditorFactory::Maker EditorFactory::getMaker() noexcept
+{
+    return registeredMaker;
+}
+
 juce::AudioProcessorEditor* Morvex3AudioProcessor::createEditor()
 {
+    if (auto* maker = EditorFactory::getMaker())
+        return maker (*this);
     return new juce::GenericAudioProcessorEditor (*this);
 }

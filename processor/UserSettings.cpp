@@ -49,17 +49,21 @@ struct Bounds
     int maximum;
 };
 
-// The sub-block size and the oversampling factor size engine buffers, the channel and
-// the skin index fixed lists; the window stays between half and four times the design size.
-const std::array<Bounds, 6>& bounds()
+// The sub-block size and the oversampling factor size engine buffers, the channel, the skin,
+// the browser font size and the read-out delay index fixed lists. The window may be as small
+// as the editor's smallest view (422 wide extended, 268 high collapsed) and up to four times
+// the default size; the editor fits a stored size to its view's ratio itself.
+const std::array<Bounds, 8>& bounds()
 {
-    static const std::array<Bounds, 6> table { {
+    static const std::array<Bounds, 8> table { {
         { Nodes::SubBlockProcessingSize, 0, 3 },
         { Nodes::DistortionOversamplingFactor, 0, 2 },
         { Nodes::ActiveMIDIChannel, 0, 16 },
         { Nodes::EditorSkin, 0, 2 },
-        { widthKey, defaultWidth / 2, defaultWidth * 4 },
-        { heightKey, defaultHeight / 2, defaultHeight * 4 },
+        { Nodes::UPBFontSize, 0, 5 },
+        { Nodes::ParameterDisplayTimerLength, 0, 13 },
+        { widthKey, 422, defaultWidth * 4 },
+        { heightKey, 268, defaultHeight * 4 },
     } };
     return table;
 }

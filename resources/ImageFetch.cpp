@@ -6,6 +6,8 @@ namespace
 {
 juce::File extractedFile(const juce::String& archivePath)
 {
+    if (Paths::onFetch)
+        Paths::onFetch(archivePath);
     auto& handle = *Paths::Images;
     if (handle.archiveMissing)
         return {};

@@ -1,5 +1,6 @@
 #include "standalone/PluginStandalone.h"
 
+#include "gui/toolkit/DefaultLookAndFeel.h"
 #include "standalone/SettingsFileGate.h"
 
 namespace juce
@@ -28,6 +29,7 @@ PropertiesFile::Options PluginStandalone::settingsOptions()
 
 void PluginStandalone::initialise (const String&)
 {
+    installDefaultLookAndFeel();
     mainWindow = createWindow();
     mainWindow->setVisible (true);
 }

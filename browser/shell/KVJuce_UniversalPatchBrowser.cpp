@@ -1,5 +1,9 @@
 #include "browser/shell/KVJuce_UniversalPatchBrowser.h"
 
+#include "gui/toolkit/UPB_StyleSheet.h"
+#include "patches/KVJuce_UniversalPatchManager.h"
+#include "patches/PatchIdentifiers.h"
+
 namespace
 {
 juce::var rowIndices (int row)
@@ -41,4 +45,131 @@ std::shared_ptr<juce::ValueTree> KVJuce_UniversalPatchBrowser::generateDefaultGU
     state->setProperty ("patchLBState", rowIndices (-1), nullptr);
     state->appendChild (makeDefaultSavePageState(), nullptr);
     return state;
+}
+
+namespace
+{
+const juce::Identifier saveMenuVisible { "saveMenuVisible" };
+const juce::Identifier addCollectionVisible { "addCollectionVisible" };
+} // namespace
+
+KVJuce_UniversalPatchBrowser::KVJuce_UniversalPatchBrowser (KVJuce_UniversalPatchManager& patchManager,
+                                                            std::unique_ptr<UPB_StyleSheet> styleSheet)
+    : manager (patchManager),
+      lookAndFeel (std::move (styleSheet)),
+      patchList (patchManager),
+      savePage ((manager.guiProperties != nullptr
+                     ? manager.guiProperties
+                     : manager.guiProperties = generateDefaultGUIProperties (manager.patchDirectories))
+                    ->getOrCreateChildWithName ("IVT_State", nullptr))
+{
+    guiProperties = manager.guiProperties;
+    setLookAndFeel (&lookAndFeel);
+    for (auto* list : getTagLists())
+        addAndMakeVisible (*list);
+    addAndMakeVisible (patchList);
+    addChildComponent (savePage);
+    addChildComponent (directoriesPage);
+    directoriesPage.setJustificationType (juce::Justification::centred);
+    addAndMakeVisible (initPatchButton);
+    addAndMakeVisible (closeButton);
+    setFontSize (UPB_StyleSheet::fontSizeMultiplier);
+    showPage();
+}
+
+KVJuce_UniversalPatchBrowser::~KVJuce_UniversalPatchBrowser()
+{
+    setLookAndFeel (nullptr);
+}
+
+std::array<BrowserPlaceholders::TagList*, 4> KVJuce_UniversalPatchBrowser::getTagLists()
+{
+    return { &collectionList, &categoryList, &typesList, &timbresList };
+}
+
+void KVJuce_UniversalPatchBrowser::showLoadMenu (bool)
+{
+    guiProperties->setProperty (saveMenuVisible, false, nullptr);
+    guiProperties->setProperty (addCollectionVisible, false, nullptr);
+    showPage();
+}
+
+void KVJuce_UniversalPatchBrowser::showSaveMenu()
+{
+    guiProperties->setProperty (saveMenuVisible, true, nullptr);
+    guiProperties->setProperty (addCollectionVisible, false, nullptr);
+    savePage.refreshTagPickers();
+    showPage();
+}
+
+void KVJuce_UniversalPatchBrowser::showDirectoriesPage()
+{
+    guiProperties->setProperty (addCollectionVisible, true, nullptr);
+    showPage();
+}
+
+void KVJuce_UniversalPatchBrowser::showPage()
+{
+    const bool directories = (*guiProperties)[addCollectionVisible];
+    const bool saving = ! directories && static_cast<bool> ((*guiProperties)[saveMenuVisible]);
+    const bool browsing = ! directories && ! saving;
+    for (auto* list : getTagLists())
+        list->setVisible (browsing);
+    patchList.setVisible (browsing);
+    savePage.setVisible (saving);
+    directoriesPage.setVisible (directories);
+}
+
+void KVJuce_UniversalPatchBrowser::doQuickSave()
+{
+    if (alertOpen || manager.currentPatchPath.isEmpty())
+        return;
+    const juce::File file (manager.currentPatchPath);
+    if (! file.existsAsFile() || ! file.hasWriteAccess())
+        return;
+    // The present sound under the current patch's own metadata, into its own file.
+    const auto metadata = manager.currentPatch.getChildWithName (Constants::PatchIdentifiers::Metadata).createCopy();
+    manager.savePatch (metadata, file.getParentDirectory().getFullPathName());
+}
+
+void KVJuce_UniversalPatchBrowser::setFontSize (float multiplier)
+{
+    UPB_StyleSheet::fontSizeMultiplier = multiplier;
+    popup.standardItemHeight = 50.0f * editorTransform.mat00 * multiplier;
+    for (auto* box : savePage.getTextBoxes())
+    {
+        box->setFont (UPB_StyleSheet::getRegularFont());
+        box->refresh();
+    }
+    directoriesPage.setFont (UPB_StyleSheet::getOswaldFont());
+    resized();
+    repaint();
+}
+
+void KVJuce_UniversalPatchBrowser::setEditorTransform (juce::AffineTransform transform)
+{
+    editorTransform = transform;
+    popup.standardItemHeight = 50.0f * editorTransform.mat00 * UPB_StyleSheet::fontSizeMultiplier;
+}
+
+void KVJuce_UniversalPatchBrowser::paint (juce::Graphics& g)
+{
+    g.fillAll (lookAndFeel.styleSheet->getDarkBackgroundColour());
+}
+
+void KVJuce_UniversalPatchBrowser::resized()
+{
+    auto area = getLocalBounds().reduced (20);
+    auto bar = area.removeFromBottom (juce::roundToInt (80.0f * UPB_StyleSheet::fontSizeMultiplier));
+    closeButton.setBounds (bar.removeFromRight (240).reduced (10));
+    initPatchButton.setBounds (bar.removeFromRight (240).reduced (10));
+    area.removeFromBottom (10);
+
+    savePage.setBounds (area);
+    directoriesPage.setBounds (area);
+    auto lists = area;
+    const auto listWidth = lists.getWidth() / 6;
+    for (auto* list : getTagLists())
+        list->setBounds (lists.removeFromLeft (listWidth).reduced (6, 0));
+    patchList.setBounds (lists.reduced (6, 0));
 }

@@ -143,7 +143,7 @@ juce::ValueTree FactoryPatchWriter::makeMetadata (const FactorySound& sound) con
     juce::ValueTree metadata (ids::Metadata);
     metadata.setProperty (ids::Name, sound.name, nullptr);
     metadata.setProperty (ids::Author, FactorySounds::author, nullptr);
-    metadata.setProperty (ids::Collection, FactorySounds::collection, nullptr);
+    metadata.setProperty (ids::Collection, sound.collection.isEmpty() ? FactorySounds::collection : sound.collection, nullptr);
     metadata.setProperty (ids::Notes, sound.notes, nullptr);
     metadata.setProperty (ids::Category, sound.category, nullptr);
     for (int i = 0; i < sound.types.size(); ++i)

@@ -326,9 +326,28 @@ FactorySound motionPad()
                  { "Detune", { { IDs::VCO2FreqFine, 0.1f } } },
                  { "Space", { { IDs::ReverbMix, 0.4f }, { IDs::DelayFeedback, 0.3f } } } } } };
 }
+
+FactorySound init()
+{
+    // Where a new sound starts: one saw through the open filter, gate-shaped, no effects.
+    return { FactorySounds::initPatchName,
+             "Init",
+             {},
+             {},
+             "A plain saw through the open filter: the starting point of a new sound.",
+             {
+                 { IDs::VCO1Shape, saw },
+                 { IDs::VCO1Amp, 0.8f },
+                 { IDs::DistortionState, off },
+                 { IDs::DelayState, off },
+                 { IDs::ReverbState, off },
+             },
+             { { { "Macro 1", {} }, { "Macro 2", {} }, { "Macro 3", {} }, { "Macro 4", {} } } },
+             "Init" };
+}
 } // namespace
 
 std::vector<FactorySound> FactorySounds::all()
 {
-    return { persuader(), rubberBass(), velvetLead(), glassPad(), duoBrass(), syncLead(), motionPad() };
+    return { init(), persuader(), rubberBass(), velvetLead(), glassPad(), duoBrass(), syncLead(), motionPad() };
 }

@@ -35,6 +35,8 @@ struct FactorySound
     juce::String notes;
     std::vector<Setting> settings;
     std::array<Macro, 4> macros;
+    // Empty for the factory collection.
+    juce::String collection {};
 };
 
 namespace FactorySounds
@@ -42,6 +44,8 @@ namespace FactorySounds
 // The author and collection of every factory patch.
 inline const juce::String author { "Kelvane" };
 inline const juce::String collection { "Factory" };
+// The starting point of a new sound, in a collection of its own.
+inline const juce::String initPatchName { "Init" };
 // The patch the processor loads at start-up.
 inline const juce::String defaultPatchName { "Morvex 3 Persuader" };
 

@@ -1,0 +1,167 @@
+#include "gui/editor/Morvex_Main_Section.h"
+
+#include "engine/parameters/StateNodes.h"
+#include "gui/editor/ComponentTree.h"
+#include "gui/toolkit/Morvex_UPB_StyleSheet.h"
+#include "patches/PatchIdentifiers.h"
+#include "processor/PluginProcessor.h"
+#include "resources/ImageFetch.h"
+
+namespace
+{
+namespace Nodes = Constants::StateNodes;
+namespace Patch = Constants::PatchIdentifiers;
+
+struct SkinLook
+{
+    const char* background;
+    juce::Colour normal, pressed;
+};
+
+SkinLook lookOf(StyleSheet2::Skin skin)
+{
+    // Light grey made brighter by the default amount; the normal colour is that made darker.
+    const auto lightPressed = juce::Colours::lightgrey.brighter(0.4f);
+    switch (skin)
+    {
+        case StyleSheet2::MKI:
+            return { "Backgrounds/White/Morvex_main_section_white.png", lightPressed.darker(0.4f), lightPressed };
+        case StyleSheet2::MKII:
+            return { "Backgrounds/Black/Morvex_main_section_black.png", StyleSheet::Gold.darker(0.4f), StyleSheet::Gold };
+        case StyleSheet2::MKIII:
+            return { "Backgrounds/Orange/Morvex_main_section_orange.png", lightPressed.darker(0.4f), lightPressed };
+    }
+    return { nullptr, juce::Colour(0x00000000), juce::Colour(0x00000000) };
+}
+} // namespace
+
+Morvex_Main_Section::Morvex_Main_Section(juce::AudioProcessorValueTreeState& parameters,
+                                         juce::AudioProcessorEditor& ownerEditor, Morvex3AudioProcessor& owner,
+                                         std::shared_ptr<juce::ValueTree> settings, Morvex_XMod_Panel& xmod,
+                                         KVJuce_UPB_AlertManager& alertManager)
+    : Morvex_GUI_Base(parameters, ownerEditor),
+      processor(owner),
+      userSettings(std::move(settings)),
+      patchBrowser(*owner.getPatchManager(), std::make_unique<Morvex_UPB_StyleSheet>(userSettings)),
+      subOscPanel(parameters, ownerEditor, xmod),
+      vcoPanel1(0, parameters, ownerEditor, xmod),
+      vcoPanel2(1, parameters, ownerEditor, xmod),
+      sampleHoldPanel(parameters, ownerEditor, xmod),
+      envelopePanel(parameters, ownerEditor, xmod),
+      mixerFilterPanel(parameters, ownerEditor, xmod),
+      globalStrip(parameters, ownerEditor, xmod, owner.getProcessorData()),
+      presetBar(parameters, ownerEditor, owner),
+      keyboardPanel(parameters, ownerEditor, xmod, owner.getKeyboardState()),
+      macroPanel(parameters, ownerEditor, xmod, alertManager),
+      xmodPanel(xmod),
+      settingsButton(Paths::fetchSvgFile("cogglyph.svg"))
+{
+    background.setImage(Paths::fetchImage("Backgrounds/Orange/Morvex_main_section_orange.png"));
+    settingsButton.setColours(juce::Colours::yellow, juce::Colours::white);
+
+    for (auto* child : std::initializer_list<juce::Component*> { &sampleHoldPanel, &subOscPanel, &vcoPanel1, &vcoPanel2,
+                                                                 &envelopePanel, &mixerFilterPanel, &globalStrip,
+                                                                 &keyboardPanel, &macroPanel, &presetBar, &patchBrowser })
+        addAndMakeVisible(child);
+
+    presetBar.initialiseNavButtons(patchBrowser, userSettings);
+
+    userSettings->addListener(this);
+    valueTreePropertyChanged(*userSettings, Nodes::PatchBrowserIsOpen);
+    valueTreePropertyChanged(*userSettings, Nodes::UPBFontSize);
+
+    patchBrowser.setOpaque(true);
+    patchBrowser.getCloseButton().onClick = [this]
+    { userSettings->setProperty(Nodes::PatchBrowserIsOpen, false, nullptr); };
+    patchBrowser.getInitPatchButton().onClick = [this] { resetToInitPatch(); };
+
+    auto& display = presetBar.parameterDisplay;
+    callOnAllChildren<KVJuce_Slider>(*this, [&display](KVJuce_Slider* slider) { slider->addListener(&display); });
+
+    addAndMakeVisible(settingsButton);
+    settingsButton.onClick = [this] { showSettingsDialog(); };
+
+    userSettings->addListener(&display);
+}
+
+Morvex_Main_Section::~Morvex_Main_Section()
+{
+    auto& display = presetBar.parameterDisplay;
+    callOnAllChildren<KVJuce_Slider>(*this, [&display](KVJuce_Slider* slider) { slider->removeListener(&display); });
+    userSettings->removeListener(this);
+    userSettings->removeListener(&display);
+    settingsWindow = nullptr;
+}
+
+void Morvex_Main_Section::resetToInitPatch()
+{
+    auto& savePage = patchBrowser.getSavePage();
+    savePage.clearTextBoxes();
+    for (auto* picker : savePage.getTagPickers())
+        picker->setToNoTag();
+
+    auto edited = savePage.getEditedMetadata();
+    if (edited.hasProperty(Patch::Alpha))
+        edited.removeProperty(Patch::Alpha, nullptr);
+    edited.setProperty(Patch::Favourite, "0", nullptr);
+
+    for (auto* list : patchBrowser.getTagLists())
+        list->setToValue(0, true, false);
+
+    processor.getPatchManager()->mdlManager.selectPatch(Patch::Init.toString(), true);
+    userSettings->setProperty(Nodes::PatchBrowserIsOpen, false, nullptr);
+}
+
+void Morvex_Main_Section::paint(juce::Graphics& g)
+{
+    background.draw(g, getWidth(), getHeight());
+}
+
+void Morvex_Main_Section::resized()
+{
+    const auto w = getWidth();
+    const auto h = getHeight();
+    const auto t = juce::jmin(h, 1125);
+    const auto toSection = [this](juce::Rectangle<int> canvas) { return getLocalArea(&editor, canvas); };
+
+    patchBrowser.setBounds(20, 0, w - 40, 1124);
+    subOscPanel.setBounds(0, 0, juce::jmin(w, static_cast<int>(50 + w / 7.0)), t);
+    const auto c = static_cast<int>(w / 7.0);
+    const auto a = juce::jmin(c, w);
+    const auto b = juce::jmin(c, w - a);
+    vcoPanel1.setBounds(a, 0, b, t);
+    vcoPanel2.setBounds(a + b, 0, juce::jmin(c, w - a - b), t);
+    sampleHoldPanel.setBounds(toSection({ 1110, 433, 355, 1065 }));
+    envelopePanel.setBounds(toSection({ 2215, 431, 365, 1065 }));
+    mixerFilterPanel.setBounds(toSection({ 1472, 431, 741, 1065 }));
+    presetBar.setBounds(toSection({ 760, 1526, 1088, 68 }));
+    settingsButton.setBounds(toSection({ 2510, 1540, 40, 40 }));
+
+    const auto m = static_cast<int>(static_cast<float>(w) / 1400.0f * 13.0f);
+    const auto x0 = juce::jmin(m, w);
+    const auto n = juce::jmax(0, w - x0 - m);
+    const auto g = juce::jmin(static_cast<int>(n * 0.13), n);
+    const auto k = juce::jmin(static_cast<int>((n - g) * 0.18), n - g);
+    const auto gap = juce::jmin(h - t, 73);
+    const auto y = t + gap;
+    const auto r = h - t - gap;
+    globalStrip.setBounds(x0, y, g, r);
+    keyboardPanel.setBounds(x0 + g, y, n - g - k, r);
+    macroPanel.setBounds(x0 + n - k, y, k, r);
+}
+
+void Morvex_Main_Section::skinChanged(StyleSheet2::Skin skin)
+{
+    const auto look = lookOf(skin);
+    background.setImage(look.background != nullptr ? Paths::fetchImage(look.background) : juce::Image());
+    settingsButton.setColours(look.pressed, look.normal);
+    repaint();
+}
+
+void Morvex_Main_Section::valueTreePropertyChanged(juce::ValueTree& tree, const juce::Identifier& property)
+{
+    if (property == Nodes::PatchBrowserIsOpen)
+        patchBrowser.setVisible(static_cast<bool>(tree[property]));
+    else if (property == Nodes::UPBFontSize)
+        patchBrowser.setFontSize(1.0f + static_cast<float>(tree[property]) * 0.1f);
+}

@@ -1,0 +1,107 @@
+#include "engine/parameters/StateNodes.h"
+#include "gui/toolkit/DefaultLookAndFeel.h"
+#include "tools/snapshot/SnapshotStage.h"
+
+#include <iostream>
+
+// Renders the editor offscreen into PNG files, one per view and skin:
+//   morvex_snapshot_tool --archive <data.cpt4> --patches <factory patch folder> --out <folder> [--width <px>]
+// The views: collapsed, extended, the browser's browse, save and directories pages, and the
+// missing-archive panel collapsed and extended.
+
+namespace
+{
+namespace Nodes = Constants::StateNodes;
+const char* const skinNames[] { "MKI", "MKII", "MKIII" };
+
+juce::String argumentAfter(const juce::StringArray& args, const juce::String& name, const juce::String& fallback = {})
+{
+    const auto i = args.indexOf(name);
+    return i >= 0 && i + 1 < args.size() ? args[i + 1] : fallback;
+}
+
+bool write(const juce::Image& image, const juce::File& file)
+{
+    file.deleteFile();
+    juce::FileOutputStream out(file);
+    if (! out.openedOk() || ! juce::PNGImageFormat().writeImageToStream(image, out))
+    {
+        std::cerr << "cannot write " << file.getFullPathName() << "\n";
+        return false;
+    }
+    std::cout << file.getFullPathName() << "\n";
+    return true;
+}
+
+bool renderViews(SnapshotStage& stage, int width, const juce::File& out, const juce::String& skin)
+{
+    auto& settings = stage.settings();
+    auto& browser = stage.editor().getRootComponent().getMainSection().getPatchBrowser();
+    bool ok = true;
+    const auto shoot = [&](const juce::String& view) { ok = write(stage.render(), out.getChildFile(skin + "-" + view + ".png")) && ok; };
+
+    settings.setProperty(Nodes::ExtendMode, false, nullptr);
+    stage.setWidth(width);
+    shoot("collapsed");
+    settings.setProperty(Nodes::PatchBrowserIsOpen, true, nullptr);
+    browser.showLoadMenu(false);
+    shoot("browser-browse");
+    browser.showSaveMenu();
+    shoot("browser-save");
+    browser.showDirectoriesPage();
+    shoot("browser-directories");
+    browser.showLoadMenu(false);
+    settings.setProperty(Nodes::PatchBrowserIsOpen, false, nullptr);
+    settings.setProperty(Nodes::ExtendMode, true, nullptr);
+    stage.setWidth(width);
+    shoot("extended");
+    return ok;
+}
+
+bool renderMissingArchive(const SnapshotStage::Options& base, int width, const juce::File& out, const juce::String& skin)
+{
+    auto options = base;
+    options.archive = out.getChildFile("no-such-archive.cpt4");
+    bool ok = true;
+    for (const bool extended : { false, true })
+    {
+        options.extended = extended;
+        SnapshotStage stage(options);
+        stage.setWidth(width);
+        ok = write(stage.render(), out.getChildFile(skin + "-missing-" + (extended ? "extended" : "collapsed") + ".png")) && ok;
+    }
+    return ok;
+}
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    juce::StringArray args;
+    for (int i = 1; i < argc; ++i)
+        args.add(argv[i]);
+
+    const juce::File archive(juce::File::getCurrentWorkingDirectory().getChildFile(argumentAfter(args, "--archive")));
+    const juce::File patches(juce::File::getCurrentWorkingDirectory().getChildFile(argumentAfter(args, "--patches")));
+    const juce::File out(juce::File::getCurrentWorkingDirectory().getChildFile(argumentAfter(args, "--out", "snapshots")));
+    const auto width = argumentAfter(args, "--width", "1185").getIntValue();
+    if (! archive.existsAsFile() || width <= 0)
+    {
+        std::cerr << "usage: morvex_snapshot_tool --archive <data.cpt4> --patches <folder> --out <folder> [--width <px>]\n";
+        return 2;
+    }
+    out.createDirectory();
+
+    const juce::ScopedJuceInitialiser_GUI gui;
+    installDefaultLookAndFeel();
+    bool ok = true;
+    for (int skin = 0; skin < 3; ++skin)
+    {
+        const SnapshotStage::Options options { archive, patches, skin, false };
+        {
+            SnapshotStage stage(options);
+            ok = renderViews(stage, width, out, skinNames[skin]) && ok;
+        }
+        ok = renderMissingArchive(options, width, out, skinNames[skin]) && ok;
+    }
+    return ok ? 0 : 1;
+}
