@@ -13,6 +13,7 @@ Morvex_Keyboard_Panel::Morvex_Keyboard_Panel(juce::AudioProcessorValueTreeState&
     keyboard.whiteKeyDown = Paths::fetchImage("Keyboard/MXS3-whitekey-dwn.png");
     keyboard.blackKeyUp = Paths::fetchImage("Keyboard/Blackkey-up.png");
     keyboard.blackKeyDown = Paths::fetchImage("Keyboard/Blackkey-dwn.png");
+    keyboard.setAvailableRange(48, 84);
     addAndMakeVisible(keyboard);
 }
 
