@@ -1,5 +1,7 @@
 #include "engine/parameters/StateNodes.h"
 #include "gui/toolkit/DefaultLookAndFeel.h"
+#include "tools/snapshot/AlertSheet.h"
+#include "tools/snapshot/ControlSheet.h"
 #include "tools/snapshot/SnapshotStage.h"
 
 #include <iostream>
@@ -7,7 +9,8 @@
 // Renders the editor offscreen into PNG files, one per view and skin:
 //   morvex_snapshot_tool --archive <data.cpt4> --patches <factory patch folder> --out <folder> [--width <px>]
 // The views: collapsed, extended, the browser's browse, save and directories pages, and the
-// missing-archive panel collapsed and extended.
+// missing-archive panel collapsed and extended; and the gallery: the toolkit's controls in their
+// states and the in-window alerts.
 
 namespace
 {
@@ -58,6 +61,15 @@ bool renderViews(SnapshotStage& stage, int width, const juce::File& out, const j
     return ok;
 }
 
+// Needs the stage's images in scope.
+bool renderGallery(const juce::File& out, int skin)
+{
+    AlertSheet alerts(skin);
+    const auto name = juce::String(skinNames[skin]);
+    return write(drawControlSheet(skin), out.getChildFile(name + "-gallery-controls.png"))
+        && write(alerts.drawAlerts(), out.getChildFile(name + "-gallery-alerts.png"));
+}
+
 bool renderMissingArchive(const SnapshotStage::Options& base, int width, const juce::File& out, const juce::String& skin)
 {
     auto options = base;
@@ -100,6 +112,7 @@ int main(int argc, char* argv[])
         {
             SnapshotStage stage(options);
             ok = renderViews(stage, width, out, skinNames[skin]) && ok;
+            ok = renderGallery(out, skin) && ok;
         }
         ok = renderMissingArchive(options, width, out, skinNames[skin]) && ok;
     }

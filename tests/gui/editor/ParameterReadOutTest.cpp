@@ -45,6 +45,24 @@ struct ReadOutRig : EditorRig
         macro(number).getMappingTree().getChildWithProperty(Nodes::ParameterID, id).setProperty(Nodes::MacroAmount, amount, nullptr);
     }
 };
+
+// Sets a parameter on undo after letting the message loop run, so the read-out's timers tick in
+// the middle of the undo as they do when a host or a slow undo pumps messages.
+class PumpingParameterChange : public juce::UndoableAction
+{
+public:
+    explicit PumpingParameterChange(juce::RangedAudioParameter& p) : parameter(p) {}
+    bool perform() override { return true; }
+    bool undo() override
+    {
+        Pump::forMilliseconds(40);
+        parameter.setValueNotifyingHost(0.2f);
+        return true;
+    }
+
+private:
+    juce::RangedAudioParameter& parameter;
+};
 } // namespace
 
 TEST(ParameterReadOut, AClickShowsTheNameAndTheValueWithItsUnit)
@@ -196,6 +214,23 @@ TEST(ParameterReadOut, APatchLoadShowsItsNameAndTheNextTenMillisecondsDoNotRepla
     rig.show("VCO1FreqFine", 0.1f);
     ASSERT_TRUE(Pump::until([&rig] { return rig.name() == "Glass Pad"; }, 3000)) << "back to the patch after the delay";
     EXPECT_FALSE(rig.readOut().getValueLabel().isVisible());
+}
+
+TEST(ParameterReadOut, AChangeMadeDuringAnUndoKeepsTheLoadedPatchName)
+{
+    ReadOutRig rig;
+    rig.editor();
+    rig.processor().getPatchManager()->mdlManager.selectPatch("Glass Pad", true);
+    ASSERT_EQ(rig.name(), "Glass Pad");
+    auto& undo = rig.processor().getUndoManager();
+    undo.beginNewTransaction();
+    undo.perform(new PumpingParameterChange(rig.parameter("VCO1FreqFine")));
+    ASSERT_TRUE(rig.readOut().getSettleTimerRunning());
+
+    ASSERT_TRUE(undo.undo());
+    ASSERT_TRUE(Pump::until([&rig] { return ! rig.readOut().getSettleTimerRunning(); }, 500));
+    Pump::forMilliseconds(20);
+    EXPECT_EQ(rig.name(), "Glass Pad");
 }
 
 TEST(ParameterReadOut, AnEmptyPatchNameWelcomes)

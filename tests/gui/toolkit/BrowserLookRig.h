@@ -1,30 +1,17 @@
 #pragma once
 
-#include "gui/toolkit/KVJuce_UPB_AlertManager.h"
 #include "gui/toolkit/KVJuce_UPB_LookAndFeel.h"
 #include "gui/toolkit/UPB_StyleSheet.h"
 #include "tests/gui/harness/DesktopWindow.h"
+#include "tools/snapshot/AlertSheet.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-// Shared pieces of the browser-look tests: a plain host that gives its alerts its
-// whole area, as the patch browser does; typing through a window's peer; a scoped
+// Shared pieces of the browser-look tests: the plain alert host; typing through a window's peer; a scoped
 // font-size multiplier; and pixel reading of painted components.
 namespace BrowserLookRig
 {
-class AlertHost : public juce::Component
-{
-public:
-    AlertHost() : manager (this) {}
-
-    void resized() override
-    {
-        for (auto& alert : manager.alerts)
-            alert->setBounds (getLocalBounds());
-    }
-
-    KVJuce_UPB_AlertManager manager;
-};
+using ::AlertHost;
 
 // An 800 x 600 alert host in a desktop window under the browser look, every alert closed at the end.
 struct AlertStage
