@@ -1,5 +1,6 @@
 #include "browser/library/KVJuce_UPB_EditList.h"
 
+#include "browser/library/ListRowSelection.h"
 #include "browser/library/ListboxSorter.h"
 #include "gui/toolkit/KVJuce_UPB_LookAndFeel.h"
 #include "gui/toolkit/UPB_StyleSheet.h"
@@ -127,19 +128,13 @@ void KVJuce_UPB_EditList::setToNoTag()
 
 void KVJuce_UPB_EditList::setToValue (int row, bool deselectOthers, bool)
 {
-    selectRow (row, false, deselectOthers);
-    auto child = pickerTree.getChild (row);
-    if (child.isValid())
-        child.setProperty (ids::Selected, true, nullptr);
+    ListRowSelection::selectAndMark (*this, pickerTree, row, deselectOthers);
     triggerAsyncUpdate();
 }
 
 juce::Array<juce::var> KVJuce_UPB_EditList::getSelectedRowsAsInts() const
 {
-    juce::Array<juce::var> rows;
-    for (int i = 0; i < getNumSelectedRows(); ++i)
-        rows.add (getSelectedRow (i));
-    return rows;
+    return ListRowSelection::selectedRows (*this);
 }
 
 void KVJuce_UPB_EditList::appendUnlessListed (const juce::String& tag)

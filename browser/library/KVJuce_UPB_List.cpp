@@ -1,5 +1,6 @@
 #include "browser/library/KVJuce_UPB_List.h"
 
+#include "browser/library/ListRowSelection.h"
 #include "browser/library/ListboxSorter.h"
 #include "gui/toolkit/KVJuce_UPB_AlertManager.h"
 #include "gui/toolkit/KVJuce_UPB_LookAndFeel.h"
@@ -168,19 +169,13 @@ void KVJuce_UPB_List::doRowSelected (int row)
 
 void KVJuce_UPB_List::setToValue (int row, bool deselectOthers, bool)
 {
-    selectRow (row, false, deselectOthers);
-    auto child = listTree.getChild (row);
-    if (child.isValid())
-        child.setProperty (ids::Selected, true, nullptr);
+    ListRowSelection::selectAndMark (*this, listTree, row, deselectOthers);
     triggerAsyncUpdate();
 }
 
 juce::Array<juce::var> KVJuce_UPB_List::getSelectedRowsAsInts() const
 {
-    juce::Array<juce::var> rows;
-    for (int i = 0; i < getNumSelectedRows(); ++i)
-        rows.add (getSelectedRow (i));
-    return rows;
+    return ListRowSelection::selectedRows (*this);
 }
 
 void KVJuce_UPB_List::handleAsyncUpdate()
