@@ -4,7 +4,7 @@
 // 100 bound controls idle, and with all 100 delivering.
 #include "engine/parameters/KV_ProcessorParameterFloat.h"
 #include "gui/toolkit/KVJuce_Slider.h"
-#include "gui/toolkit/MessageThreadPoll.h"
+#include "engine/parameters/MessageThreadPoll.h"
 #include "gui/toolkit/SliderAttachment.h"
 #include "tests/support/ParameterTreeHost.h"
 

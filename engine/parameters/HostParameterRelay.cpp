@@ -1,14 +1,6 @@
 #include "engine/parameters/HostParameterRelay.h"
 
-HostParameterRelay::HostParameterRelay (juce::RangedAudioParameter& p) : parameter (p), written (p.getValue())
-{
-    startTimer (intervalMs);
-}
-
-HostParameterRelay::~HostParameterRelay()
-{
-    stopTimer();
-}
+HostParameterRelay::HostParameterRelay (juce::RangedAudioParameter& p) : parameter (p), written (p.getValue()) {}
 
 void HostParameterRelay::set (float normalised) noexcept
 {
@@ -17,12 +9,11 @@ void HostParameterRelay::set (float normalised) noexcept
     parameter.setValue (normalised);
     const bool newValue = written.exchange (normalised, std::memory_order_acq_rel) != normalised;
     if (newValue || parameter.getValue() != before)
-        pending.store (true, std::memory_order_release);
+        markPending();
 }
 
-void HostParameterRelay::notifyListeners()
+void HostParameterRelay::deliver()
 {
-    // Lowered before the value is read: a write after this point marks it again.
-    if (pending.exchange (false, std::memory_order_acq_rel))
-        parameter.sendValueChangedMessageToListeners (written.load (std::memory_order_acquire));
+    // The mark is lowered before this runs: a write after this point marks it again.
+    parameter.sendValueChangedMessageToListeners (written.load (std::memory_order_acquire));
 }

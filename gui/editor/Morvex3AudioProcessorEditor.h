@@ -3,6 +3,7 @@
 #include "gui/editor/KV_ValueTreeListener.h"
 #include "gui/editor/Morvex_GUI.h"
 #include "gui/toolkit/StyleSheet.h"
+#include "gui/toolkit/VBlankPoll.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -49,6 +50,7 @@ private:
     juce::ApplicationCommandManager commandManager;
     Morvex_GUI root;
     KV_ValueTreeListener skinListener;
+    VBlankPoll vBlankPoll { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(Morvex3AudioProcessorEditor)
 };

@@ -1,6 +1,6 @@
 #include "gui/toolkit/AsyncAudioParameterListener.h"
 #include "gui/toolkit/ButtonAttachment.h"
-#include "gui/toolkit/MessageThreadPoll.h"
+#include "engine/parameters/MessageThreadPoll.h"
 #include "tests/gui/harness/SliderRig.h"
 #include "tests/gui/harness/Pump.h"
 #include "tests/support/realtime/ProbeSelfCheck.h"

@@ -1,5 +1,5 @@
 #include "gui/toolkit/KV_ModdedComponentWrapper.h"
-#include "gui/toolkit/MessageThreadPoll.h"
+#include "engine/parameters/MessageThreadPoll.h"
 #include "tests/gui/harness/GuiBaseRig.h"
 #include "tests/gui/harness/Pump.h"
 #include "tests/support/ParameterTreeHost.h"

@@ -1,4 +1,4 @@
-#include "gui/toolkit/MessageThreadPoll.h"
+#include "engine/parameters/MessageThreadPoll.h"
 
 #include "engine/parameters/MessageThread.h"
 
@@ -28,6 +28,29 @@ void MessageThreadPoll::poll()
         members.erase(std::remove(members.begin(), members.end(), nullptr), members.end());
         holesLeft = false;
     }
+}
+
+void MessageThreadPoll::pollAtVBlank()
+{
+    lastVBlank = juce::Time::getMillisecondCounter();
+    if (! vBlankDriven)
+    {
+        vBlankDriven = true;
+        startTimer(watchMilliseconds);
+    }
+    poll();
+}
+
+void MessageThreadPoll::timerCallback()
+{
+    if (vBlankDriven)
+    {
+        if (juce::Time::getMillisecondCounter() - lastVBlank < static_cast<juce::uint32>(watchMilliseconds))
+            return;
+        vBlankDriven = false;
+        startTimer(intervalMilliseconds);
+    }
+    poll();
 }
 
 void MessageThreadPoll::add(PolledDelivery* member)

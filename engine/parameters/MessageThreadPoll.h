@@ -7,29 +7,36 @@
 
 class PolledDelivery;
 
-// The GUI's one poll of hand-overs from other threads: a message-thread timer that, at each
-// tick, delivers every hand-over marked pending since the last. Shared by all hand-overs
+// The one poll of hand-overs from other threads (the GUI's and the engine's, so idle costs one
+// timer): a message-thread timer that, at each tick, delivers every hand-over marked pending since the last. Shared by all hand-overs
 // through a shared resource pointer, so it exists exactly while one does.
 class MessageThreadPoll : private juce::Timer
 {
 public:
     static constexpr int intervalMilliseconds = 15; // above 60 Hz
+    // While a window's vblank drives the poll, the timer only checks that it keeps coming.
+    static constexpr int watchMilliseconds = 200;
 
     MessageThreadPoll();
     ~MessageThreadPoll() override;
 
     // Message thread: delivers every pending hand-over once.
     void poll();
+    // Message thread: a poll at a window's vblank, which already wakes the thread; spares the
+    // timer's own wake-ups until the vblanks stop for watchMilliseconds.
+    void pollAtVBlank();
 
 private:
     friend class PolledDelivery;
     void add(PolledDelivery* member);
     void remove(PolledDelivery* member);
-    void timerCallback() override { poll(); }
+    void timerCallback() override;
 
     std::vector<PolledDelivery*> members;
     bool polling = false;
     bool holesLeft = false;
+    bool vBlankDriven = false;
+    juce::uint32 lastVBlank = 0;
 
     JUCE_DECLARE_NON_COPYABLE(MessageThreadPoll)
 };
