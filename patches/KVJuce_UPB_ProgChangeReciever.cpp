@@ -5,21 +5,17 @@
 KVJuce_UPB_ProgChangeReciever::KVJuce_UPB_ProgChangeReciever (juce::ValueTree& slots)
     : slotTree (slots)
 {
-    startTimer (pollIntervalMs);
-}
-
-KVJuce_UPB_ProgChangeReciever::~KVJuce_UPB_ProgChangeReciever()
-{
-    stopTimer();
 }
 
 void KVJuce_UPB_ProgChangeReciever::programChangeReceived (int programNumber) noexcept
 {
-    if (programNumber >= 0)
-        pendingProgram.store (programNumber, std::memory_order_release);
+    if (programNumber < 0)
+        return;
+    pendingProgram.store (programNumber, std::memory_order_release);
+    markPending();
 }
 
-void KVJuce_UPB_ProgChangeReciever::timerCallback()
+void KVJuce_UPB_ProgChangeReciever::deliver()
 {
     const auto programNumber = pendingProgram.exchange (nothingPending, std::memory_order_acquire);
     if (programNumber == nothingPending)

@@ -1,24 +1,22 @@
 #pragma once
 
+#include "engine/parameters/MessageThreadPoll.h"
+
 #include <juce_data_structures/juce_data_structures.h>
-#include <juce_events/juce_events.h>
 
 #include <atomic>
 #include <functional>
 
 // Turns a MIDI program change into the name of the patch assigned to its slot.
-// The audio thread only stores the program number; a message-thread timer picks
-// it up and reads the slot tree, which the browser edits on that thread, so the
-// tree is never read off the message thread and nothing is posted from the audio
-// thread. Program changes arriving before the timer runs give one call, for the last.
-class KVJuce_UPB_ProgChangeReciever : private juce::Timer
+// The audio thread only stores the program number and marks it; the message-thread
+// poll picks it up and reads the slot tree, which the browser edits on that thread,
+// so the tree is never read off the message thread and nothing is posted from the
+// audio thread. Program changes arriving before the poll runs give one call, for the last.
+class KVJuce_UPB_ProgChangeReciever : private PolledDelivery
 {
 public:
-    static constexpr int pollIntervalMs = 10;
-
     // Message thread; the slot tree must outlive the receiver.
     explicit KVJuce_UPB_ProgChangeReciever (juce::ValueTree& slotTree);
-    ~KVJuce_UPB_ProgChangeReciever() override;
 
     // Audio thread: lock-free and wait-free. Negative numbers are ignored.
     void programChangeReceived (int programNumber) noexcept;
@@ -30,7 +28,7 @@ public:
 private:
     static constexpr int nothingPending = -1;
 
-    void timerCallback() override;
+    void deliver() override;
 
     juce::ValueTree& slotTree;
     std::atomic<int> pendingProgram { nothingPending };

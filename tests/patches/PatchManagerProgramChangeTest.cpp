@@ -15,7 +15,7 @@ namespace
 {
 void pumpReceiver()
 {
-    pumpMessages (10 * KVJuce_UPB_ProgChangeReciever::pollIntervalMs);
+    pumpMessages (10 * MessageThreadPoll::intervalMilliseconds);
 }
 
 TEST (PatchManagerStateTrees, WithoutAPropertiesFileTheTreesHaveTheirDefaults)

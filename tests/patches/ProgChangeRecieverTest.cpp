@@ -20,7 +20,7 @@ public:
         reciever.onProgramChange = [this] (const juce::String& name) { received.add (name); };
     }
 
-    static void pump() { juce::MessageManager::getInstance()->runDispatchLoopUntil (8 * KVJuce_UPB_ProgChangeReciever::pollIntervalMs); }
+    static void pump() { juce::MessageManager::getInstance()->runDispatchLoopUntil (8 * MessageThreadPoll::intervalMilliseconds); }
 
     juce::ValueTree slots = st::createDefault (st::ProgChangeSlots);
     KVJuce_UPB_ProgChangeReciever reciever { slots };
