@@ -113,7 +113,9 @@ TEST (SettingsDialogue, EachChoiceIsStoredAsItsIndexAndReachesItsReader)
         EXPECT_EQ (static_cast<int> (rig.stage.settings()[c.setting]), c.index);
         EXPECT_EQ (rig.box (c.setting).getText(), c.item);
         if (c.readerFollowed)
+        {
             EXPECT_TRUE (c.readerFollowed (rig));
+        }
     }
 }
 
