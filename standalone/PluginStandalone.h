@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/editor/ProductIdentity.h"
 #include "standalone/PluginStandaloneWindow.h"
 
 namespace juce
@@ -11,8 +12,8 @@ class PluginStandalone : public JUCEApplication
 public:
     PluginStandalone();
 
-    const String getApplicationName() override { return "Morvex3"; }
-    const String getApplicationVersion() override { return "1.0.1"; }
+    const String getApplicationName() override { return ProductIdentity::name; }
+    const String getApplicationVersion() override { return ProductIdentity::version; }
     bool moreThanOneInstanceAllowed() override { return true; }
     void anotherInstanceStarted (const String&) override {}
 

@@ -2,6 +2,7 @@
 
 #include "engine/parameters/StateNodes.h"
 #include "gui/editor/ComponentTree.h"
+#include "gui/editor/KV_PluginSettingsDialogue.h"
 #include "gui/toolkit/Morvex_UPB_StyleSheet.h"
 #include "patches/PatchIdentifiers.h"
 #include "processor/PluginProcessor.h"
@@ -164,4 +165,29 @@ void Morvex_Main_Section::valueTreePropertyChanged(juce::ValueTree& tree, const 
         patchBrowser.setVisible(static_cast<bool>(tree[property]));
     else if (property == Nodes::UPBFontSize)
         patchBrowser.setFontSize(1.0f + static_cast<float>(tree[property]) * 0.1f);
+}
+
+void Morvex_Main_Section::showSettingsDialog()
+{
+    const juce::Point<int> dialogueSize { 600, 700 };
+    auto dialogue = std::make_unique<KV_PluginSettingsDialogue>(userSettings, &processor);
+    dialogue->setSize(dialogueSize.x, dialogueSize.y);
+
+    juce::DialogWindow::LaunchOptions options;
+    options.dialogTitle = juce::translate("Settings");
+    options.dialogBackgroundColour = dialogue->getLookAndFeel().findColour(juce::ResizableWindow::backgroundColourId);
+    options.content.setOwned(dialogue.release());
+    options.componentToCentreAround = nullptr;
+    options.escapeKeyTriggersCloseButton = true;
+    options.useNativeTitleBar = true;
+    options.resizable = true;
+    options.useBottomRightCornerResizer = false;
+
+    // Not modal: closing only hides the window, which lives until the next opening or this section.
+    settingsWindow.reset(options.create());
+    // The framework sizes the window for its own title bar before it takes the native one, which
+    // would leave the content larger than asked.
+    settingsWindow->setContentComponentSize(dialogueSize.x, dialogueSize.y);
+    settingsWindow->centreAroundComponent(nullptr, settingsWindow->getWidth(), settingsWindow->getHeight());
+    settingsWindow->setVisible(true);
 }

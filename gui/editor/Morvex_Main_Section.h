@@ -38,8 +38,9 @@ public:
     void skinChanged(StyleSheet2::Skin skin) override;
     void valueTreePropertyChanged(juce::ValueTree& tree, const juce::Identifier& property) override;
 
-    // The settings dialogue comes later; the cog and the command already call this.
-    void showSettingsDialog() {}
+    // Opens the settings dialogue in a window of its own, replacing any opened before.
+    void showSettingsDialog();
+    juce::DialogWindow* getSettingsWindow() noexcept { return settingsWindow.get(); }
 
     KVJuce_UniversalPatchBrowser& getPatchBrowser() noexcept { return patchBrowser; }
     const KVJuce_UniversalPatchBrowser& getPatchBrowser() const noexcept { return patchBrowser; }

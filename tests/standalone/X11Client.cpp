@@ -88,3 +88,11 @@ void X11Client::requestClose (unsigned long window)
     XSendEvent (display, window, False, NoEventMask, &event);
     XFlush (display);
 }
+
+void X11Client::warpPointer (int x, int y)
+{
+    if (display == nullptr)
+        return;
+    XWarpPointer (display, None, DefaultRootWindow (display), 0, 0, 0, 0, x, y);
+    XSync (display, False);
+}

@@ -23,6 +23,9 @@ public:
 
     void requestClose (unsigned long window);
 
+    /** Moves the display's real pointer; without a window manager the keyboard focus follows it. */
+    void warpPointer (int x, int y);
+
 private:
     unsigned long findWindow (unsigned long parent, const std::string& title);
 

@@ -2,6 +2,7 @@
 #include "gui/toolkit/DefaultLookAndFeel.h"
 #include "tools/snapshot/AlertSheet.h"
 #include "tools/snapshot/ControlSheet.h"
+#include "tools/snapshot/SettingsViews.h"
 #include "tools/snapshot/SnapshotStage.h"
 
 #include <iostream>
@@ -10,7 +11,7 @@
 //   morvex_snapshot_tool --archive <data.cpt4> --patches <factory patch folder> --out <folder> [--width <px>]
 // The views: collapsed, extended, the browser's browse, save and directories pages, and the
 // missing-archive panel collapsed and extended; and the gallery: the toolkit's controls in their
-// states and the in-window alerts.
+// states and the in-window alerts; and the settings dialogue.
 
 namespace
 {
@@ -116,5 +117,6 @@ int main(int argc, char* argv[])
         }
         ok = renderMissingArchive(options, width, out, skinNames[skin]) && ok;
     }
+    ok = renderSettingsViews({ archive, patches, 2, false }, out) && ok;
     return ok ? 0 : 1;
 }

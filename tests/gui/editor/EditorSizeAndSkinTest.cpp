@@ -136,6 +136,9 @@ TEST(EditorSkins, EachSkinSetsTheSharedColoursAndReachesEveryGUIBase)
         rig.mouse.press(cog, cog.getLocalBounds().toFloat().getCentre());
         EXPECT_GT(pixelsOf(cog.createComponentSnapshot(cog.getLocalBounds(), true, 4.0f), juce::Colour(c.settingsPressed)), 0);
         rig.mouse.release(cog, cog.getLocalBounds().toFloat().getCentre());
+        // The click opened the settings window over the cog; hidden, it lets the next press through.
+        ASSERT_NE(rig.main().getSettingsWindow(), nullptr);
+        rig.main().getSettingsWindow()->setVisible(false);
     }
 }
 

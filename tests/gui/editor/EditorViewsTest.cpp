@@ -140,7 +140,9 @@ TEST(EditorCommands, EveryCommandByItsKeyPress)
     }
 
     rig.press(',');
-    EXPECT_TRUE(rig.root().hasKeyboardFocus(true)) << "the settings command opens nothing yet";
+    ASSERT_NE(rig.main().getSettingsWindow(), nullptr) << "the settings command opened no window";
+    EXPECT_TRUE(rig.main().getSettingsWindow()->isVisible());
+    rig.main().getSettingsWindow()->setVisible(false);
 
     juce::ApplicationCommandTarget::InvocationInfo unknown(42);
     EXPECT_TRUE(rig.root().perform(unknown));

@@ -1,26 +1,6 @@
-#define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 #include "tests/standalone/devices/DevicePanelRig.h"
 
-namespace
-{
-int ignoreDisplayError (::Display*, XErrorEvent*)
-{
-    return 0;
-}
-
-// A bare virtual display has no window manager, so some window properties are missing; the
-// framework ignores such errors only inside an application, so this test process does too.
-void tolerateDisplayErrors()
-{
-    static const bool installed = []
-    {
-        juce::X11Symbols::getInstance()->loadAllSymbols();
-        juce::X11Symbols::getInstance()->xSetErrorHandler (ignoreDisplayError);
-        return true;
-    }();
-    juce::ignoreUnused (installed);
-}
-} // namespace
+#include "tools/snapshot/DisplayErrors.h"
 
 DevicePanelRig::DevicePanelRig (std::vector<NullDeviceScript> scripts, SelectorOptions options)
 {

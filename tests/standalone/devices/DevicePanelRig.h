@@ -1,7 +1,7 @@
 #pragma once
 
 #include "standalone/devices/KV_AudioDeviceSelectorComponent.h"
-#include "standalone/devices/MidiInputPorts.h"
+#include "tests/standalone/devices/ScriptedMidiInputs.h"
 #include "tests/standalone/NullAudioDevice.h"
 
 #include <functional>
@@ -15,32 +15,6 @@ namespace juce
 inline void PrintTo (const String& text, std::ostream* out) { *out << '"' << text << '"'; }
 inline void PrintTo (const StringArray& texts, std::ostream* out) { *out << "{ \"" << texts.joinIntoString ("\", \"") << "\" }"; }
 } // namespace juce
-
-/** MIDI inputs a test plugs and unplugs; enabling only records which are on. */
-class ScriptedMidiInputs : public MidiInputPorts
-{
-public:
-    void plug (const juce::String& name) { inputs.add ({ name, "id:" + name }); }
-    void unplug (const juce::String& name)
-    {
-        inputs.removeIf ([&] (const juce::MidiDeviceInfo& info) { return info.name == name; });
-    }
-
-    juce::Array<juce::MidiDeviceInfo> getAvailableInputs() override { return inputs; }
-    bool isEnabled (juce::AudioDeviceManager&, const juce::String& identifier) override { return enabled.count (identifier) > 0; }
-    void setEnabled (juce::AudioDeviceManager&, const juce::String& identifier, bool on) override
-    {
-        if (on)
-            enabled.insert (identifier);
-        else
-            enabled.erase (identifier);
-    }
-
-    std::set<juce::String> enabled;
-
-private:
-    juce::Array<juce::MidiDeviceInfo> inputs;
-};
 
 /** How the selector under test is built. */
 struct SelectorOptions

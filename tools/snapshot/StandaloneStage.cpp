@@ -1,0 +1,49 @@
+#include "tools/snapshot/StandaloneStage.h"
+
+#include "tools/snapshot/DisplayErrors.h"
+
+namespace
+{
+juce::File makeScratchFolder()
+{
+    auto folder = juce::File::getSpecialLocation(juce::File::tempDirectory)
+                      .getChildFile("morvex-standalone-" + juce::String::toHexString(juce::Random::getSystemRandom().nextInt64()));
+    folder.createDirectory();
+    return folder;
+}
+} // namespace
+
+StandaloneStage::StandaloneStage(const juce::File& archive, std::unique_ptr<juce::AudioIODeviceType> deviceType)
+    : scratch(makeScratchFolder())
+{
+    tolerateDisplayErrors();
+    roots = std::make_unique<Paths::ScopedRoots>(Paths::Roots { scratch.getChildFile("user"), scratch.getChildFile("machine") });
+    images = std::make_unique<Paths::ScopedImages>(archive, scratch.getChildFile("image-cache"));
+    settingsFile = std::make_unique<juce::PropertiesFile>(scratch.getChildFile("Morvex3.settings"), juce::PropertiesFile::Options());
+
+    // As the application object does before its window exists: the host and the dialogue look for it.
+    juce::PluginHostType::jucePlugInClientCurrentWrapperType = juce::AudioProcessor::wrapperType_Standalone;
+    window = std::make_unique<juce::PluginStandaloneWindow>("Morvex3", juce::Colours::black, settingsFile.get());
+
+    auto& devices = getHost().deviceManager;
+    const auto typeName = deviceType->getTypeName();
+    devices.addAudioDeviceType(std::move(deviceType));
+    devices.setCurrentAudioDeviceType(typeName, true);
+
+    window->setTopLeftPosition(0, 0);
+    window->setVisible(true);
+}
+
+StandaloneStage::~StandaloneStage()
+{
+    window = nullptr;
+    settingsFile = nullptr;
+    images = nullptr;
+    roots = nullptr;
+    scratch.deleteRecursively();
+}
+
+Morvex3AudioProcessorEditor& StandaloneStage::getEditor()
+{
+    return dynamic_cast<Morvex3AudioProcessorEditor&>(*getProcessor().getActiveEditor());
+}
