@@ -3,13 +3,14 @@
 #include "tools/snapshot/AlertSheet.h"
 #include "tools/snapshot/ControlSheet.h"
 #include "tools/snapshot/SnapshotStage.h"
+#include "tools/snapshot/XModViews.h"
 
 #include <iostream>
 
 // Renders the editor offscreen into PNG files, one per view and skin:
 //   morvex_snapshot_tool --archive <data.cpt4> --patches <factory patch folder> --out <folder> [--width <px>]
 // The views: collapsed, extended, the browser's browse, save and directories pages, and the
-// missing-archive panel collapsed and extended; and the gallery: the toolkit's controls in their
+// missing-archive panel collapsed and extended; the XMod editor; and the gallery: the toolkit's controls in their
 // states and the in-window alerts.
 
 namespace
@@ -113,6 +114,7 @@ int main(int argc, char* argv[])
             SnapshotStage stage(options);
             ok = renderViews(stage, width, out, skinNames[skin]) && ok;
             ok = renderGallery(out, skin) && ok;
+            ok = renderXModViews(stage, width, out, skinNames[skin], skin == 2) && ok;
         }
         ok = renderMissingArchive(options, width, out, skinNames[skin]) && ok;
     }
