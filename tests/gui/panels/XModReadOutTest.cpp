@@ -58,6 +58,15 @@ TEST_F(XModReadOut, ADragShowsTheShortNameAndValueBrightThenThePartnerNameAtRest
     EXPECT_EQ(alphaOf(lfo.getValueLabel()), 0xb2);
 }
 
+TEST_F(XModReadOut, TheMouseEnteringASubPanelBrightensItsReadOutForAWhile)
+{
+    rig.mouse.moveTo(rig.root(), { 30.0f, 30.0f });
+    rig.mouse.moveTo(rig.adsr(), { 103.0f, 22.0f }); // beside the read-out, over no control
+    EXPECT_EQ(shownBy(envelope), (Shown { rig.nameOf("VCFFreq"), {}, 0xff }));
+    EXPECT_EQ(envelope.getTimerInterval(), 4000);
+    EXPECT_EQ(shownBy(lfo), resting("VCFFreq"));
+}
+
 TEST_F(XModReadOut, APressWithoutMovingShowsTheValue)
 {
     auto& depth = rig.lfo().getControls().front()->slider;
