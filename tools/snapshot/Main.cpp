@@ -114,7 +114,9 @@ int main(int argc, char* argv[])
             SnapshotStage stage(options);
             ok = renderViews(stage, width, out, skinNames[skin]) && ok;
             ok = renderGallery(out, skin) && ok;
-            ok = renderXModViews(stage, width, out, skinNames[skin], skin == 2) && ok;
+            ok = renderXModViews(stage, width, skin == 2, [&](const juce::Image& image, const juce::String& view)
+                                 { return write(image, out.getChildFile(juce::String(skinNames[skin]) + "-" + view + ".png")); })
+                 && ok;
         }
         ok = renderMissingArchive(options, width, out, skinNames[skin]) && ok;
     }

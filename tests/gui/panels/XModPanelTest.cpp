@@ -79,8 +79,9 @@ TEST_F(XModCopyPaste, PasteGivesTheFocusedParameterTheCopiedValuesInOneUndoStep)
     const auto target = rig.subValues("DelayAmount");
     ASSERT_NE(source, target);
 
+    const auto beforeCopy = rig.allValues();
     rig.click(rig.xmod().getCopyButton());
-    EXPECT_EQ(rig.allValues(), rig.allValues()) << "a copy changes nothing";
+    EXPECT_TRUE(XModRig::changed(beforeCopy, rig.allValues()).isEmpty()) << "a copy changes nothing";
     rig.xmod().updateAttachments("DelayAmount");
     rig.undo().clearUndoHistory();
     rig.click(rig.xmod().getPasteButton());
