@@ -21,6 +21,8 @@ public:
     // Message thread: takes the present normalised values of the parameter's 14
     // sub-parameters; a parameter without them leaves the clipboard as it was.
     void copyFrom(const juce::String& parameterID);
+    // Message thread: takes the 14 entries as the editor read them, in the editor's order.
+    void storeEntries(const XModEntries& entries) { store(entries); }
     // Message thread: the parameter whose sub-parameters a paste writes; an unknown ID leaves none.
     void setPasteTarget(const juce::String& parameterID);
     juce::RangedAudioParameter* getPasteTarget() const noexcept { return pasteTarget; }

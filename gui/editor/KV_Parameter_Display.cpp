@@ -71,3 +71,20 @@ void KV_Parameter_Display::ParamValueLabel::textWasEdited()
     if (onEdit)
         onEdit();
 }
+
+bool KV_Parameter_Display::readsAsOneNumber(const juce::String& typed)
+{
+    const auto number = typed.removeCharacters("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ").trim();
+    auto p = number.getCharPointer();
+    if (*p == '+' || *p == '-')
+        ++p;
+    bool point = false;
+    for (; ! p.isEmpty(); ++p)
+    {
+        if (*p == '.' && ! point)
+            point = true;
+        else if (! juce::CharacterFunctions::isDigit(*p))
+            return false;
+    }
+    return true;
+}

@@ -70,6 +70,10 @@ protected:
         bool previous;
     };
 
+    // Whether a typed value, its ASCII letters removed and trimmed, is one decimal number (an
+    // optional sign, digits, at most one point); nothing left counts as one.
+    static bool readsAsOneNumber(const juce::String& typed);
+
     juce::AudioProcessorValueTreeState& parameters;
     juce::Label nameLabel;
     std::atomic<bool> ignoreChanges { false };

@@ -18,29 +18,6 @@ bool isXModSubParameter(juce::AudioProcessorParameter* parameter)
     return dynamic_cast<ModulatorParameterFloat*>(parameter) != nullptr
            || dynamic_cast<ModulatorParameterInt*>(parameter) != nullptr;
 }
-
-// Every ASCII letter removed and the rest trimmed: what must parse as one decimal number.
-juce::String numberPartOf(const juce::String& typed)
-{
-    return typed.removeCharacters("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ").trim();
-}
-
-// An optional sign, digits and at most one decimal point, nothing else; an empty text passes.
-bool isWholeNumber(const juce::String& text)
-{
-    auto p = text.getCharPointer();
-    if (*p == '+' || *p == '-')
-        ++p;
-    bool point = false;
-    for (; ! p.isEmpty(); ++p)
-    {
-        if (*p == '.' && ! point)
-            point = true;
-        else if (! juce::CharacterFunctions::isDigit(*p))
-            return false;
-    }
-    return true;
-}
 } // namespace
 
 Morvex_Parameter_Display::Morvex_Parameter_Display(juce::AudioProcessorValueTreeState& tree,
@@ -223,7 +200,7 @@ bool Morvex_Parameter_Display::settle()
 void Morvex_Parameter_Display::commitTypedValue()
 {
     const auto typed = valueLabel.getText();
-    if (! isWholeNumber(numberPartOf(typed)))
+    if (! readsAsOneNumber(typed))
     {
         handleAsyncUpdate();
         return;

@@ -377,6 +377,10 @@ inline constexpr Rect amount = knob(800, 79), velocity = knob(800, 229);
 inline constexpr Rect attack = xmodSlider(913), decay = xmodSlider(998), sustain = xmodSlider(1083);
 inline constexpr Rect sustainTime = xmodSlider(1168), release = xmodSlider(1253);
 inline constexpr Rect copy { 719, 107, 43, 43 }, paste { 719, 184, 43, 43 }, clear { 719, 258, 43, 43 };
+inline constexpr Rect lfoPanel { 63, 11, 650, 380 }, envPanel { 797, 38, 550, 350 }, overlay { 51, 29, 1322, 349 };
+// The wave switches by LFO shape 0 to 9.
+inline constexpr Rect waves[] = { wave(0, 108), wave(1, 108), wave(0, 255), wave(0, 157), wave(0, 206),
+                                  wave(1, 157), wave(1, 206), wave(1, 255), wave(0, 305), wave(1, 305) };
 // The sliders reach down to the section's last rows, so their captions are small.
 constexpr Rect sliderCaption(Rect r) { return { r.x - 6, 379, r.width + 12, 18 }; }
 inline constexpr Control controls[] = {
@@ -384,11 +388,11 @@ inline constexpr Control controls[] = {
     { "LfoDepth", Kind::xmodSlider, depth },     { "LfoRate", Kind::xmodSlider, rate },
     { "LfoFadeIn", Kind::xmodSlider, fadeIn },   { "LfoSnH", Kind::xmodSlider, sampleHold },
     { "LfoSmooth", Kind::xmodSlider, smooth },   { "LfoResync", Kind::xmodSlider, resync },
-    { "LfoShape0", Kind::waveButton, wave(0, 108) }, { "LfoShape1", Kind::waveButton, wave(1, 108) },
-    { "LfoShape3", Kind::waveButton, wave(0, 157) }, { "LfoShape5", Kind::waveButton, wave(1, 157) },
-    { "LfoShape4", Kind::waveButton, wave(0, 206) }, { "LfoShape6", Kind::waveButton, wave(1, 206) },
-    { "LfoShape2", Kind::waveButton, wave(0, 255) }, { "LfoShape7", Kind::waveButton, wave(1, 255) },
-    { "LfoShape8", Kind::waveButton, wave(0, 305) }, { "LfoShape9", Kind::waveButton, wave(1, 305) },
+    { "LfoShape0", Kind::waveButton, waves[0] }, { "LfoShape1", Kind::waveButton, waves[1] },
+    { "LfoShape3", Kind::waveButton, waves[3] }, { "LfoShape5", Kind::waveButton, waves[5] },
+    { "LfoShape4", Kind::waveButton, waves[4] }, { "LfoShape6", Kind::waveButton, waves[6] },
+    { "LfoShape2", Kind::waveButton, waves[2] }, { "LfoShape7", Kind::waveButton, waves[7] },
+    { "LfoShape8", Kind::waveButton, waves[8] }, { "LfoShape9", Kind::waveButton, waves[9] },
     { "EnvAmp", Kind::knob, amount },            { "EnvVelo", Kind::knob, velocity },
     { "EnvAttack", Kind::xmodSlider, attack },   { "EnvDecay", Kind::xmodSlider, decay },
     { "EnvSusLvl", Kind::xmodSlider, sustain },  { "EnvSusTime", Kind::xmodSlider, sustainTime },

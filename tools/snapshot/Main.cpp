@@ -4,14 +4,15 @@
 #include "tools/snapshot/ControlSheet.h"
 #include "tools/snapshot/SettingsViews.h"
 #include "tools/snapshot/SnapshotStage.h"
+#include "tools/snapshot/XModViews.h"
 
 #include <iostream>
 
 // Renders the editor offscreen into PNG files, one per view and skin:
 //   morvex_snapshot_tool --archive <data.cpt4> --patches <factory patch folder> --out <folder> [--width <px>]
 // The views: collapsed, extended, the browser's browse, save and directories pages, and the
-// missing-archive panel collapsed and extended; and the gallery: the toolkit's controls in their
-// states and the in-window alerts; and the settings dialogue.
+// missing-archive panel collapsed and extended; the XMod editor; the settings dialogue; and the
+// gallery: the toolkit's controls in their states and the in-window alerts.
 
 namespace
 {
@@ -114,6 +115,9 @@ int main(int argc, char* argv[])
             SnapshotStage stage(options);
             ok = renderViews(stage, width, out, skinNames[skin]) && ok;
             ok = renderGallery(out, skin) && ok;
+            ok = renderXModViews(stage, width, skin == 2, [&](const juce::Image& image, const juce::String& view)
+                                 { return write(image, out.getChildFile(juce::String(skinNames[skin]) + "-" + view + ".png")); })
+                 && ok;
         }
         ok = renderMissingArchive(options, width, out, skinNames[skin]) && ok;
     }

@@ -18,7 +18,7 @@ protected:
 
 TEST_F(GuiBaseTest, ModulatableKnobDragsAsASmallKnobAndFocusesTheXModPanel)
 {
-    panel.initialiseModulatableKnob(panel.knob, "VCFFreq");
+    panel.initialiseModulatableKnob(panel.knob, "VCFResonance");
     panel.knob.slider.setBounds(10, 10, 91, 91);
     auto& knob = panel.knob.slider;
 
@@ -26,14 +26,15 @@ TEST_F(GuiBaseTest, ModulatableKnobDragsAsASmallKnobAndFocusesTheXModPanel)
     EXPECT_EQ(&knob.getLookAndFeel(), &panel.smallKnobLookAndFeel);
     EXPECT_EQ(std::count(panel.initialisedSliders.begin(), panel.initialisedSliders.end(), &knob), 1);
     EXPECT_TRUE(knob.isModulatable);
-    EXPECT_EQ(knob.getName(), "VCFFreq");
-    EXPECT_EQ(xmodPanel.getFocusedParamID(), "");
+    EXPECT_EQ(knob.getName(), "VCFResonance");
+    EXPECT_EQ(xmodPanel.getFocusedParamID(), "VCFFreq") << "the clipboard's first target";
 
-    const float before = fixture.plain("VCFFreq");
+    fixture.setPlain("VCFResonance", 0.5f);
+    const float before = fixture.plain("VCFResonance");
     mouse.drag(knob, { 45.0f, 45.0f }, { 45.0f, 85.0f });
-    EXPECT_EQ(xmodPanel.getFocusedParamID(), "VCFFreq");
-    EXPECT_EQ(fixture.processor.getXModClipboard().getPasteTarget(), &fixture.parameter("VCFFreq"));
-    EXPECT_LT(fixture.plain("VCFFreq"), before);
+    EXPECT_EQ(xmodPanel.getFocusedParamID(), "VCFResonance");
+    EXPECT_EQ(fixture.processor.getXModClipboard().getPasteTarget(), &fixture.parameter("VCFResonance"));
+    EXPECT_LT(fixture.plain("VCFResonance"), before);
 }
 
 TEST_F(GuiBaseTest, FilmStripKnobIsNamedByItsParameterAndCarriesNoMacroOrXModState)
