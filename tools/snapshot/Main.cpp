@@ -3,14 +3,15 @@
 #include "tools/snapshot/AlertSheet.h"
 #include "tools/snapshot/ControlSheet.h"
 #include "tools/snapshot/SnapshotStage.h"
+#include "tools/snapshot/SynthPanelViews.h"
 
 #include <iostream>
 
 // Renders the editor offscreen into PNG files, one per view and skin:
 //   morvex_snapshot_tool --archive <data.cpt4> --patches <factory patch folder> --out <folder> [--width <px>]
 // The views: collapsed, extended, the browser's browse, save and directories pages, and the
-// missing-archive panel collapsed and extended; and the gallery: the toolkit's controls in their
-// states and the in-window alerts.
+// missing-archive panel collapsed and extended, the synth panels one to one in a played state;
+// and the gallery: the toolkit's controls in their states and the in-window alerts.
 
 namespace
 {
@@ -115,6 +116,7 @@ int main(int argc, char* argv[])
             ok = renderGallery(out, skin) && ok;
         }
         ok = renderMissingArchive(options, width, out, skinNames[skin]) && ok;
+        ok = renderSynthPanelViews(options, out, skinNames[skin]) && ok;
     }
     return ok ? 0 : 1;
 }
