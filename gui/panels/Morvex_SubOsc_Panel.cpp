@@ -38,7 +38,7 @@ Morvex_SubOsc_Panel::Morvex_SubOsc_Panel(juce::AudioProcessorValueTreeState& sta
     const auto repaintBars = [this](float& shown) {
         return [this, &shown](float plain) {
             shown = plain;
-            repaint();
+            repaint(barArea());
         };
     };
     initialisePPCSlider(leftBend, ParameterIDs::PPCBendAmount);
@@ -82,6 +82,12 @@ void Morvex_SubOsc_Panel::initialisePPCSlider(PPC_Slider& pad, const juce::Strin
     pad.pad.setName(id);
     if (auto* parameter = parameterFor(id))
         pad.attachment = std::make_unique<UndolessGUIAttachment>(valueTreeState, *parameter, pad.pad);
+}
+
+// The pads with the bend bars between them and the depth bar under them.
+juce::Rectangle<int> Morvex_SubOsc_Panel::barArea() const
+{
+    return leftBend.pad.getBounds().getUnion(rightBend.pad.getBounds()).withTrimmedBottom(-2 * barThickness);
 }
 
 void Morvex_SubOsc_Panel::resized()

@@ -44,6 +44,7 @@ private:
     void initialisePPCSlider(PPC_Slider& pad, const juce::String& id);
     void paintDepthBar(juce::Graphics& g);
     void paintBendBar(juce::Graphics& g);
+    juce::Rectangle<int> barArea() const;
 
     float depth = 0.0f, bend = 0.0f; // plain values, as last heard
     SynthPanelTable table { *this };
