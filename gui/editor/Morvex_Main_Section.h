@@ -47,6 +47,12 @@ public:
     Morvex_Preset_Component& getPresetBar() noexcept { return presetBar; }
     Morvex_Parameter_Display& getParameterDisplay() noexcept { return presetBar.parameterDisplay; }
     Morvex_Macros_Panel& getMacroPanel() noexcept { return macroPanel; }
+    Morvex_SubOsc_Panel& getSubOscPanel() noexcept { return subOscPanel; }
+    // VCO 1 for index 0, VCO 2 for index 1.
+    Morvex_VCO_Panel& getVCOPanel(int index) noexcept { return index == 0 ? vcoPanel1 : vcoPanel2; }
+    Morvex_SampleHold_LFO_Panel& getSampleHoldPanel() noexcept { return sampleHoldPanel; }
+    Morvex_Env_Panel& getEnvelopePanel() noexcept { return envelopePanel; }
+    Morvex_Mixer_Filter_Panel& getMixerFilterPanel() noexcept { return mixerFilterPanel; }
     KV_SVG_Button& getSettingsButton() noexcept { return settingsButton; }
     const juce::Image& getBackground() const noexcept { return background.getImage(); }
 

@@ -79,10 +79,15 @@ void KVJuce_ChoiceDisplay::paint(juce::Graphics& g)
                                                       juce::PathStrokeType::butt));
 
     text = juce::isPositiveAndBelow(choice, shortNames.size()) ? shortNames[choice] : juce::String();
-    onImage.setFont(font.withHeight(getFontHeight()));
+    // A long name shrinks to fit rather than losing its last letters.
+    auto textFont = font.withHeight(getFontHeight());
+    const float room = 0.9f * w, needed = textFont.getStringWidthFloat(text);
+    if (needed > room && needed > 0.0f)
+        textFont = textFont.withHeight(textFont.getHeight() * room / needed);
+    onImage.setFont(textFont);
     const auto textArea = juce::Rectangle<float>(w, 0.75f * h)
                               .withCentre({ static_cast<float>(getWidth() / 2), static_cast<float>(getHeight() / 2) });
-    onImage.drawText(text, textArea, juce::Justification::centred, true);
+    onImage.drawText(text, textArea, juce::Justification::centred, false);
 
     g.setColour(colour);
     g.strokePath(chevrons, juce::PathStrokeType(1.0f));

@@ -4,6 +4,7 @@
 #include "tools/snapshot/ControlSheet.h"
 #include "tools/snapshot/SettingsViews.h"
 #include "tools/snapshot/SnapshotStage.h"
+#include "tools/snapshot/SynthPanelViews.h"
 #include "tools/snapshot/XModViews.h"
 
 #include <iostream>
@@ -11,8 +12,9 @@
 // Renders the editor offscreen into PNG files, one per view and skin:
 //   morvex_snapshot_tool --archive <data.cpt4> --patches <factory patch folder> --out <folder> [--width <px>]
 // The views: collapsed, extended, the browser's browse, save and directories pages, and the
-// missing-archive panel collapsed and extended; the XMod editor; the settings dialogue; and the
-// gallery: the toolkit's controls in their states and the in-window alerts.
+// missing-archive panel collapsed and extended; the synth, global and effect panels, the XMod
+// editor, the browser's own views and the settings dialogue; and the gallery: the toolkit's
+// controls in their states and the in-window alerts.
 
 namespace
 {
@@ -120,6 +122,7 @@ int main(int argc, char* argv[])
                  && ok;
         }
         ok = renderMissingArchive(options, width, out, skinNames[skin]) && ok;
+        ok = renderSynthPanelViews(options, out, skinNames[skin]) && ok;
     }
     ok = renderSettingsViews({ archive, patches, 2, false }, out) && ok;
     return ok ? 0 : 1;
