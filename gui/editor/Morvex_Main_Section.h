@@ -46,6 +46,8 @@ public:
     Morvex_Preset_Component& getPresetBar() noexcept { return presetBar; }
     Morvex_Parameter_Display& getParameterDisplay() noexcept { return presetBar.parameterDisplay; }
     Morvex_Macros_Panel& getMacroPanel() noexcept { return macroPanel; }
+    Morvex_Global_Effect_Panel& getGlobalStrip() noexcept { return globalStrip; }
+    Morvex_Keyboard_Panel& getKeyboardPanel() noexcept { return keyboardPanel; }
     KV_SVG_Button& getSettingsButton() noexcept { return settingsButton; }
     const juce::Image& getBackground() const noexcept { return background.getImage(); }
 
