@@ -2,6 +2,7 @@
 #include "gui/toolkit/DefaultLookAndFeel.h"
 #include "tools/snapshot/AlertSheet.h"
 #include "tools/snapshot/ControlSheet.h"
+#include "tools/snapshot/GlobalPanelViews.h"
 #include "tools/snapshot/SnapshotStage.h"
 
 #include <iostream>
@@ -9,7 +10,8 @@
 // Renders the editor offscreen into PNG files, one per view and skin:
 //   morvex_snapshot_tool --archive <data.cpt4> --patches <factory patch folder> --out <folder> [--width <px>]
 // The views: collapsed, extended, the browser's browse, save and directories pages, and the
-// missing-archive panel collapsed and extended; and the gallery: the toolkit's controls in their
+// missing-archive panel collapsed and extended; close views of the global strip, the macro panel
+// and the effect panels; and the gallery: the toolkit's controls in their
 // states and the in-window alerts.
 
 namespace
@@ -105,6 +107,8 @@ int main(int argc, char* argv[])
 
     const juce::ScopedJuceInitialiser_GUI gui;
     installDefaultLookAndFeel();
+    // The pictures show the standalone application, whose tempo display reads the tempo.
+    juce::PluginHostType::jucePlugInClientCurrentWrapperType = juce::AudioProcessor::wrapperType_Standalone;
     bool ok = true;
     for (int skin = 0; skin < 3; ++skin)
     {
@@ -112,6 +116,9 @@ int main(int argc, char* argv[])
         {
             SnapshotStage stage(options);
             ok = renderViews(stage, width, out, skinNames[skin]) && ok;
+            ok = renderGlobalPanelViews(stage, [&](const juce::Image& image, const juce::String& view) {
+                return write(image, out.getChildFile(juce::String(skinNames[skin]) + "-" + view + ".png"));
+            }) && ok;
             ok = renderGallery(out, skin) && ok;
         }
         ok = renderMissingArchive(options, width, out, skinNames[skin]) && ok;
