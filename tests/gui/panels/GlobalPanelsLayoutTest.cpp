@@ -83,6 +83,11 @@ TEST(GlobalPanelsLayout, EveryControlAndMacroAreaSitsOnItsCanvasRectangleAtBothS
         auto& macros = rig.macros();
         for (size_t i = 0; i < 4; ++i)
             EXPECT_EQ(root.getLocalArea(&macros, macros.macros[i].area), onCanvas(PanelLayout::macros::areas[i]));
+        // The popup menus of the name and preset displays scale with the editor.
+        const auto itemHeight = 50.0f * static_cast<float>(rig.editor().getWidth()) / 2607.0f;
+        EXPECT_NEAR(rig.reverb().presetDisplay.menuItemHeight, itemHeight, 0.01f);
+        for (auto& macro : macros.macros)
+            EXPECT_NEAR(macro.nameDisplay.menuItemHeight, itemHeight, 0.01f);
         auto& keyboard = rig.keyboard();
         EXPECT_EQ(keyboard.getKeyboard().getBounds(), keyboard.getLocalBounds());
         EXPECT_EQ(root.getLocalArea(&rig.main(), keyboard.getBounds()), onCanvas(PanelLayout::keyboard::keys));

@@ -186,6 +186,10 @@ TEST_F(MacrosPanel, LearnSwitchTogglesLearningUndoablyAndShowsTheClearButtonWhil
     EXPECT_TRUE(clearShown()) << "a redo turns it on";
     rig.click(panel().learnSwitch);
     EXPECT_FALSE(clearShown());
+    rig.undo().undo();
+    EXPECT_TRUE(clearShown()) << "an undo turns it on";
+    rig.click(panel().learnSwitch);
+    EXPECT_FALSE(clearShown());
 
     rig.focusRoot();
     rig.press('c');
