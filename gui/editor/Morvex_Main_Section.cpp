@@ -52,7 +52,7 @@ Morvex_Main_Section::Morvex_Main_Section(juce::AudioProcessorValueTreeState& par
       mixerFilterPanel(parameters, ownerEditor, xmod),
       globalStrip(parameters, ownerEditor, xmod, owner.getProcessorData()),
       presetBar(parameters, ownerEditor, owner),
-      keyboardPanel(parameters, ownerEditor, xmod, owner.getKeyboardState()),
+      keyboardPanel(parameters, ownerEditor, xmod),
       macroPanel(parameters, ownerEditor, xmod, alertManager),
       xmodPanel(xmod),
       settingsButton(Paths::fetchSvgFile("cogglyph.svg"))

@@ -53,6 +53,8 @@ public:
     Morvex_SampleHold_LFO_Panel& getSampleHoldPanel() noexcept { return sampleHoldPanel; }
     Morvex_Env_Panel& getEnvelopePanel() noexcept { return envelopePanel; }
     Morvex_Mixer_Filter_Panel& getMixerFilterPanel() noexcept { return mixerFilterPanel; }
+    Morvex_Global_Effect_Panel& getGlobalStrip() noexcept { return globalStrip; }
+    Morvex_Keyboard_Panel& getKeyboardPanel() noexcept { return keyboardPanel; }
     KV_SVG_Button& getSettingsButton() noexcept { return settingsButton; }
     const juce::Image& getBackground() const noexcept { return background.getImage(); }
 

@@ -125,8 +125,12 @@ juce::Image clearLabel(juce::Colour ink)
 {
     juce::Image image(juce::Image::ARGB, 55, 13, true);
     juce::Graphics g(image);
-    g.setColour(ink);
     g.setFont(PanelArtFonts::labelFont(14.0f, EmbeddedFontFaces::Weight::semiBold));
+    // A dark rim, so the white ink also reads on the white skin's face.
+    g.setColour(juce::Colours::black.withAlpha(0.6f));
+    for (const auto& offset : { juce::Point<int>(-1, 0), juce::Point<int>(1, 0), juce::Point<int>(0, -1), juce::Point<int>(0, 1) })
+        g.drawFittedText("CLEAR", image.getBounds() + offset, juce::Justification::centred, 1, 0.9f);
+    g.setColour(ink);
     g.drawFittedText("CLEAR", image.getBounds(), juce::Justification::centred, 1, 0.9f);
     return image;
 }

@@ -99,8 +99,9 @@ void PanelPrinter::printControl(const PanelLayout::Control& control)
         case Kind::imageButton:
         case Kind::waveButton:
         case Kind::effectSwitch:
-        case Kind::lockSwitch:
-        case Kind::macroHandle: printWell(b.expanded(2.0f), 6.0f, skin.slot.withAlpha(0.55f)); break;
+        case Kind::lockSwitch: printWell(b.expanded(2.0f), 6.0f, skin.slot.withAlpha(0.55f)); break;
+        // A full well, so the handle's light arrows stand out on the white skin too.
+        case Kind::macroHandle: printWell(b.expanded(2.0f), 6.0f, skin.slot); break;
         case Kind::knob: // the knob's own look draws its ticks and shadow
         case Kind::largeKnob:
         case Kind::textButton:

@@ -2,6 +2,7 @@
 #include "gui/toolkit/DefaultLookAndFeel.h"
 #include "tools/snapshot/AlertSheet.h"
 #include "tools/snapshot/ControlSheet.h"
+#include "tools/snapshot/GlobalPanelViews.h"
 #include "tools/snapshot/SettingsViews.h"
 #include "tools/snapshot/SnapshotStage.h"
 #include "tools/snapshot/SynthPanelViews.h"
@@ -109,17 +110,20 @@ int main(int argc, char* argv[])
 
     const juce::ScopedJuceInitialiser_GUI gui;
     installDefaultLookAndFeel();
+    // The pictures show the standalone application, whose tempo display reads the tempo.
+    juce::PluginHostType::jucePlugInClientCurrentWrapperType = juce::AudioProcessor::wrapperType_Standalone;
     bool ok = true;
     for (int skin = 0; skin < 3; ++skin)
     {
         const SnapshotStage::Options options { archive, patches, skin, false };
+        const auto writeView = [&](const juce::Image& image, const juce::String& view)
+        { return write(image, out.getChildFile(juce::String(skinNames[skin]) + "-" + view + ".png")); };
         {
             SnapshotStage stage(options);
             ok = renderViews(stage, width, out, skinNames[skin]) && ok;
+            ok = renderGlobalPanelViews(stage, writeView) && ok;
             ok = renderGallery(out, skin) && ok;
-            ok = renderXModViews(stage, width, skin == 2, [&](const juce::Image& image, const juce::String& view)
-                                 { return write(image, out.getChildFile(juce::String(skinNames[skin]) + "-" + view + ".png")); })
-                 && ok;
+            ok = renderXModViews(stage, width, skin == 2, writeView) && ok;
         }
         ok = renderMissingArchive(options, width, out, skinNames[skin]) && ok;
         ok = renderSynthPanelViews(options, out, skinNames[skin]) && ok;
