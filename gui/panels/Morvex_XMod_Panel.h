@@ -4,7 +4,7 @@
 #include "gui/panels/Morvex_XADSR_Panel.h"
 #include "gui/panels/Morvex_XLFO_Panel.h"
 #include "gui/toolkit/KV_Alert_LF.h"
-#include "gui/toolkit/MessageThreadPoll.h"
+#include "engine/parameters/MessageThreadPoll.h"
 #include "gui/toolkit/Morvex_GUI_Base.h"
 #include "patches/KVJuce_UniversalPatchManager.h"
 

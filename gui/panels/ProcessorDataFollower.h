@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/toolkit/MessageThreadPoll.h"
+#include "engine/parameters/MessageThreadPoll.h"
 
 #include <juce_data_structures/juce_data_structures.h>
 
