@@ -2,10 +2,7 @@
 
 #include "engine/parameters/StateNodes.h"
 
-MacroDraggable::MacroDraggable(juce::ValueTree& state) : macroGUIState(state)
-{
-    setMouseCursor(juce::MouseCursor::DraggingHandCursor);
-}
+MacroDraggable::MacroDraggable(juce::ValueTree& state) : macroGUIState(state) {}
 
 void MacroDraggable::setParameterID(const juce::String& id)
 {
