@@ -84,6 +84,9 @@ TEST_F(GlobalStrip, UndoAndRedoRevertAndRepeatAKnobMoveAndLeaveAnEarlierFilterTy
 {
     rig.setPlain("FilterType", 1.0f);
     ASSERT_TRUE(UndoSteps::stateFlushed(rig.processor().getValueTreeState(), "FilterType"));
+    // The filter type's own write reaches the state at once, so wait for the loaded patch's
+    // Vintage too, or its late copy would land in the knob's undo step.
+    ASSERT_TRUE(UndoSteps::stateFlushed(rig.processor().getValueTreeState(), "Vintage"));
     const auto before = rig.plain("Vintage");
     turnUp(strip().vintage.slider);
     const auto after = rig.plain("Vintage");
