@@ -41,7 +41,7 @@ void KV_PluginSettingsComponent::DropdownOption::storeChoice()
     if (index < 0)
         return;
     owner->userSettings->setProperty(setting, index, nullptr);
-    // A choice the owner undid while it was written leaves the box on the previous one.
+    // A choice undone while it was written (the two modifiers' rule) leaves the box on the previous one.
     lastIndex = box.getSelectedItemIndex();
 }
 

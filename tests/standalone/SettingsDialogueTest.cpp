@@ -119,6 +119,18 @@ TEST (SettingsDialogue, EachChoiceIsStoredAsItsIndexAndReachesItsReader)
     }
 }
 
+TEST (SettingsDialogue, AStoredValueOutsideItsItemsLeavesTheBoxEmptyUntilAChoiceRepairsIt)
+{
+    SettingsDialogueRig rig;
+    rig.stage.settings().setProperty (Nodes::ModWheelSensitivity, 7, nullptr);
+    rig.openByCog();
+    auto& box = rig.box (Nodes::ModWheelSensitivity);
+    EXPECT_EQ (box.getText(), "");
+    rig.choose (box, "Medium");
+    EXPECT_EQ (static_cast<int> (rig.stage.settings()[Nodes::ModWheelSensitivity]), 1);
+    EXPECT_EQ (rig.stage.getProcessor().getMidiCCManager().getModWheelScale(), 0.25f);
+}
+
 // Both modifiers on one key would make a macro drag and a stepped drag the same gesture.
 TEST (SettingsDialogue, TheTwoModifiersNeverStayEqual)
 {
