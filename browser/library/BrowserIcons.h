@@ -10,4 +10,7 @@ namespace BrowserIcons
 juce::Image getHeartOutline();
 juce::Image getHeart();
 juce::Image getAlpha();
+// The add and remove buttons' ringed plus and minus.
+juce::Image getPlus();
+juce::Image getMinus();
 } // namespace BrowserIcons
