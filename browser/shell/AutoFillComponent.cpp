@@ -1,5 +1,7 @@
 #include "browser/shell/AutoFillComponent.h"
 
+#include <unordered_set>
+
 AutoFillComponent::AutoFillComponent()
 {
     const auto& r = button.triangleArea;
@@ -13,12 +15,10 @@ void AutoFillComponent::fillFrom (const juce::ValueTree& library, const juce::Id
 {
     values.clear();
     popup.clear();
+    std::unordered_set<juce::String> offered;
     for (const auto& node : library)
-    {
-        const auto value = node[key].toString();
-        if (value.isNotEmpty() && std::find (values.begin(), values.end(), value) == values.end())
-            values.push_back (value);
-    }
+        if (auto value = node[key].toString(); value.isNotEmpty() && offered.insert (value).second)
+            values.push_back (std::move (value));
     for (size_t i = 0; i < values.size(); ++i)
         popup.addItem ((int) i + 1, values[i], true, false);
 }

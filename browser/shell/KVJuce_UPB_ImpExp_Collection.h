@@ -38,6 +38,8 @@ public:
     juce::String selectedCollection;
 
     ExportListBox& getList() noexcept { return list; }
+    // One child per listed collection, its type the collection's name.
+    const juce::ValueTree& getCollections() const noexcept { return collections; }
     juce::TextButton exportButton { "Export" }, importButton { "Import" }, deleteButton { "Delete" };
 
 private:
