@@ -120,10 +120,21 @@ KVJuce_UPB_PatchLibrary::KVJuce_UPB_PatchLibrary (juce::Array<juce::File>&, KVJu
     patchManager.addListener (this);
 
     updatePatches();
-    setListboxState (collectionList, collectionList.listStateKey, true);
-    setListboxState (categoryList, categoryList.listStateKey, true);
-    setListboxState (typesList, typesList.listStateKey, false);
-    setListboxState (timbresList, timbresList.listStateKey, false);
+    restoreSelections();
+}
+
+void KVJuce_UPB_PatchLibrary::restoreSelections()
+{
+    // Each restored list refills the lists to its right with "ALL" selected, which
+    // overwrites their stored rows; so every list restores what was stored before.
+    const auto stored = guiProperties != nullptr ? guiProperties->createCopy() : juce::ValueTree();
+    const std::tuple<KVJuce_UPB_List*, bool> lists[] = { { &collectionList, true }, { &categoryList, true },
+                                                          { &typesList, false }, { &timbresList, false } };
+    for (const auto& [list, exclusive] : lists)
+    {
+        clearSelection (*list);
+        selectStoredRows (*list, stored[list->listStateKey], exclusive);
+    }
 }
 
 KVJuce_UPB_PatchLibrary::~KVJuce_UPB_PatchLibrary()
@@ -254,6 +265,13 @@ void KVJuce_UPB_PatchLibrary::updateListboxesAfterSave (juce::ValueTree snapshot
 
 void KVJuce_UPB_PatchLibrary::setListboxState (KVJuce_UPB_List& list, juce::Identifier key, bool exclusive)
 {
+    clearSelection (list);
+    if (guiProperties != nullptr)
+        selectStoredRows (list, (*guiProperties)[key], exclusive);
+}
+
+void KVJuce_UPB_PatchLibrary::clearSelection (KVJuce_UPB_List& list)
+{
     if (juce::MessageManager::existsAndIsCurrentThread() && list.isUpdatePending())
         list.handleUpdateNowIfNeeded();
 
@@ -261,11 +279,13 @@ void KVJuce_UPB_PatchLibrary::setListboxState (KVJuce_UPB_List& list, juce::Iden
     for (auto row : list.listTree)
         row.setProperty (ids::Selected, false, nullptr);
     list.triggerAsyncUpdate();
+}
 
-    if (guiProperties == nullptr)
-        return;
-    if (const auto* rows = (*guiProperties)[key].getArray())
-        for (const auto& row : *rows)
+void KVJuce_UPB_PatchLibrary::selectStoredRows (KVJuce_UPB_List& list, const juce::var& stored, bool exclusive)
+{
+    // A copy: each selection stores the list's rows under the list's key again.
+    if (const auto* rows = stored.getArray())
+        for (const auto& row : juce::Array<juce::var> (*rows))
         {
             list.setToValue (static_cast<int> (row), exclusive, false);
             list.scrollToEnsureRowIsOnscreen (static_cast<int> (row));
