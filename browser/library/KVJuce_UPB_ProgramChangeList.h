@@ -23,6 +23,8 @@ public:
 
     void resized() override;
     void handleAsyncUpdate() override;
+    // Always 128, whatever the tree holds.
+    int getNumRows() override;
 
     // Replaces the slot by a free one.
     void clearRow (int row);
@@ -59,7 +61,6 @@ private:
         juce::Component::SafePointer<KVJuce_UPB_PatchList> patchList;
     };
 
-    int getNumRows() override;
     void paintListBoxItem (int row, juce::Graphics&, int width, int height, bool isSelected) override;
     juce::Component* refreshComponentForRow (int row, bool isSelected, juce::Component* existing) override;
 
