@@ -1,5 +1,6 @@
 #include "tools/artwork/PanelArtBuiltins.h"
 
+#include "tools/artwork/PanelArtBrowsePageIcons.h"
 #include "tools/artwork/PanelArtFonts.h"
 
 namespace
@@ -110,11 +111,14 @@ juce::Image drawRingedSignIcon(bool withUpright)
 
 std::vector<BuiltinImage> drawBuiltinImages()
 {
-    return { { "KVlogowhiteorangedot.png", drawLogo() },
-             { "exit_icon.png", drawExitIcon() },
-             { "heart_outline_icon.png", drawHeartIcon(false) },
-             { "heart_icon.png", drawHeartIcon(true) },
-             { "alpha_icon.png", drawAlphaIcon() },
-             { "plus_icon.PNG", drawRingedSignIcon(true) },
-             { "minus_icon.png", drawRingedSignIcon(false) } };
+    std::vector<BuiltinImage> images { { "KVlogowhiteorangedot.png", drawLogo() },
+                                       { "exit_icon.png", drawExitIcon() },
+                                       { "heart_outline_icon.png", drawHeartIcon(false) },
+                                       { "heart_icon.png", drawHeartIcon(true) },
+                                       { "alpha_icon.png", drawAlphaIcon() },
+                                       { "plus_icon.PNG", drawRingedSignIcon(true) },
+                                       { "minus_icon.png", drawRingedSignIcon(false) } };
+    for (auto& icon : drawBrowsePageIcons())
+        images.push_back(std::move(icon));
+    return images;
 }
