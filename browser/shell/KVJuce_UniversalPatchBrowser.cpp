@@ -68,6 +68,7 @@ KVJuce_UniversalPatchBrowser::KVJuce_UniversalPatchBrowser (KVJuce_UniversalPatc
     savePage.saveFolderChanged = [this] (juce::String path) {
         directoriesPage.saveLocationLabel.setText ("Save Location: " + path, juce::sendNotificationAsync);
     };
+    savePage.directoriesButton.onClick = [this] { showDirectoriesPage(); };
     directoriesPage.closeButton.onClick = [this] {
         guiProperties->setProperty (addCollectionVisible, false, nullptr);
         showPage();
