@@ -406,15 +406,17 @@ juce::Array<juce::Identifier> KVJuce_UPB_PatchLibrary::selectedTags (const KVJuc
 void KVJuce_UPB_PatchLibrary::refreshFilters (const juce::Identifier& listType, const juce::Identifier& tag, bool add)
 {
     using Column = FilterCascade::Column;
+    bool changed = false;
     if (listType == collectionList.listTree.getType())
-        cascade.change (Column::collection, tag, add, false, collectionList.listTree);
+        changed = cascade.change (Column::collection, tag, add, false, collectionList.listTree);
     else if (listType == categoryList.listTree.getType())
-        cascade.change (Column::category, tag, add, false, categoryList.listTree);
+        changed = cascade.change (Column::category, tag, add, false, categoryList.listTree);
     else if (listType == typesList.listTree.getType())
-        cascade.change (Column::types, tag, add, typesAndFlag, typesList.listTree);
+        changed = cascade.change (Column::types, tag, add, typesAndFlag, typesList.listTree);
     else if (listType == timbresList.listTree.getType())
-        cascade.change (Column::timbres, tag, add, timbresAndFlag, timbresList.listTree);
-    else
+        changed = cascade.change (Column::timbres, tag, add, timbresAndFlag, timbresList.listTree);
+    // Unchanged sets would refill every list exactly as it is.
+    if (! changed)
         return;
 
     refillListsRightOf (listType);
@@ -428,7 +430,7 @@ void KVJuce_UPB_PatchLibrary::refillListsRightOf (const juce::Identifier& listTy
 
     if (listType == collectionList.listTree.getType())
     {
-        const auto tags = FilterCascade::collectTags (cascade.set (Column::collection));
+        const auto tags = FilterCascade::collectTags (cascade.contents (Column::collection));
         for (const auto& collection : tags.collections)
             collectionList.setData (collection);
         collectionList.sortData (-1);
@@ -438,13 +440,13 @@ void KVJuce_UPB_PatchLibrary::refillListsRightOf (const juce::Identifier& listTy
     }
     else if (listType == categoryList.listTree.getType())
     {
-        const auto tags = FilterCascade::collectTags (cascade.set (Column::category));
+        const auto tags = FilterCascade::collectTags (cascade.contents (Column::category));
         typesList.setDataList (tags.types.strings);
         timbresList.setDataList (tags.timbres.strings);
     }
     else if (listType == typesList.listTree.getType())
     {
-        timbresList.setDataList (FilterCascade::collectTags (cascade.set (Column::types)).timbres.strings);
+        timbresList.setDataList (FilterCascade::collectTags (cascade.contents (Column::types)).timbres.strings);
     }
 }
 
@@ -452,12 +454,14 @@ void KVJuce_UPB_PatchLibrary::populatePatchListbox (bool fromFilters)
 {
     patchList.listTree.removeAllChildren (nullptr);
     patchList.triggerAsyncUpdate();
-    const auto& source = fromFilters ? cascade.set (FilterCascade::Column::timbres) : mdlManager.libraryTree;
+    const auto& source = fromFilters ? cascade.contents (FilterCascade::Column::timbres) : mdlManager.libraryTree;
     for (const auto& patch : source)
         if (search.matches (patch))
+        {
+            const auto* alpha = patch.getPropertyPointer (ids::Alpha);
             patchList.setPatchData (patch[ids::Name].toString(), patch[ids::Path].toString(),
-                                    static_cast<int> (patch[ids::Favourite]),
-                                    patch.hasProperty (ids::Alpha) ? static_cast<int> (patch[ids::Alpha]) : -1);
+                                    static_cast<int> (patch[ids::Favourite]), alpha != nullptr ? static_cast<int> (*alpha) : -1);
+        }
     patchList.sortPatchData (patchList.sortType);
 }
 
