@@ -72,6 +72,9 @@ public:
         return KV_LibraryScanner::testForInvalidPatch (patch, file);
     }
 
+    // The library file this library was built with, for readers of the stored library.
+    const juce::File& getLibraryFile() const noexcept { return libraryFile; }
+
     // Reports a node that became selected; other property changes, a favourite
     // mark among them, select nothing.
     void valueTreePropertyChanged (juce::ValueTree& node, const juce::Identifier& property) override;

@@ -4,6 +4,8 @@
 #include <atomic>
 #include <filesystem>
 #include <mutex>
+#include <optional>
+#include <utility>
 
 namespace
 {
@@ -40,11 +42,42 @@ juce::File createTemporarySibling (const juce::File& target)
             return candidate;
     }
 }
+// The failure switch of ScopedFailure; writers on worker threads read it too.
+std::mutex failureLock;
+std::optional<KV_SafeFileWriter::ScopedFailure::TargetPicker> failingTargets;
+
+bool failureRequestedFor (const juce::File& target)
+{
+    std::optional<KV_SafeFileWriter::ScopedFailure::TargetPicker> picker;
+    {
+        const std::scoped_lock lock (failureLock);
+        picker = failingTargets;
+    }
+    return picker.has_value() && (! *picker || (*picker) (target));
+}
 } // namespace
+
+struct KV_SafeFileWriter::ScopedFailure::Previous
+{
+    std::optional<TargetPicker> picker;
+};
+
+KV_SafeFileWriter::ScopedFailure::ScopedFailure (TargetPicker failsFor)
+    : previous (std::make_unique<Previous>())
+{
+    const std::scoped_lock lock (failureLock);
+    previous->picker = std::exchange (failingTargets, std::move (failsFor));
+}
+
+KV_SafeFileWriter::ScopedFailure::~ScopedFailure()
+{
+    const std::scoped_lock lock (failureLock);
+    failingTargets = std::move (previous->picker);
+}
 
 bool KV_SafeFileWriter::replace (const juce::File& target, const WriteBody& writeBody)
 {
-    if (target == juce::File() || target.isDirectory())
+    if (target == juce::File() || target.isDirectory() || failureRequestedFor (target))
         return false;
 
     if (target.getParentDirectory().createDirectory().failed())

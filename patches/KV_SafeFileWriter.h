@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 
 #include <functional>
+#include <memory>
 
 // Replaces a file only once its new content is complete: the content goes to a
 // hidden sibling, which is flushed and then renamed over the target, so a crash
@@ -16,4 +17,24 @@ public:
 
     // True when the target now holds what the body wrote. Creates missing folders.
     static bool replace (const juce::File& target, const WriteBody& writeBody);
+
+    // While alive, every replace whose target failsFor picks (every target when it is
+    // empty) fails before it touches anything, as a full disk or a read-only folder
+    // would; tests use it where permissions make nothing fail. An inner one hands the
+    // earlier choice back when it ends.
+    class ScopedFailure
+    {
+    public:
+        using TargetPicker = std::function<bool (const juce::File&)>;
+
+        explicit ScopedFailure (TargetPicker failsFor = {});
+        ~ScopedFailure();
+
+        ScopedFailure (const ScopedFailure&) = delete;
+        ScopedFailure& operator= (const ScopedFailure&) = delete;
+
+    private:
+        struct Previous;
+        std::unique_ptr<Previous> previous;
+    };
 };

@@ -10,6 +10,9 @@ namespace BrowserIcons
 juce::Image getHeartOutline();
 juce::Image getHeart();
 juce::Image getAlpha();
+// The add and remove buttons' ringed plus and minus.
+juce::Image getPlus();
+juce::Image getMinus();
 
 // The browse page's buttons: sort menu, library refresh, patch folders, clear program changes.
 juce::Image getSort();

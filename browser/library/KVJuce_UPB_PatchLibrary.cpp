@@ -498,7 +498,7 @@ void KVJuce_UPB_PatchLibrary::rebuildAfterRescan()
 void KVJuce_UPB_PatchLibrary::refreshNeighbourPages()
 {
     if (savingMenu != nullptr)
-        savingMenu->refreshTagPickers();
+        savingMenu->setSaveMenuVTs();
 }
 
 juce::String KVJuce_UPB_PatchLibrary::saveLocation() const

@@ -57,20 +57,27 @@ KVJuce_UniversalPatchBrowser::KVJuce_UniversalPatchBrowser (KVJuce_UniversalPatc
                                                             std::unique_ptr<UPB_StyleSheet> styleSheet)
     : manager (patchManager),
       lookAndFeel (std::move (styleSheet)),
+      guiProperties (manager.guiProperties != nullptr
+                         ? manager.guiProperties
+                         : manager.guiProperties = generateDefaultGUIProperties (manager.patchDirectories)),
       patchList (patchManager),
-      savePage ((manager.guiProperties != nullptr
-                     ? manager.guiProperties
-                     : manager.guiProperties = generateDefaultGUIProperties (manager.patchDirectories))
-                    ->getOrCreateChildWithName ("IVT_State", nullptr))
+      savePage (manager.patchDirectories, guiProperties, manager, alertManager),
+      directoriesPage (manager.patchDirectories, manager.defaultPatchDirectories, guiProperties, manager, alertManager)
 {
-    guiProperties = manager.guiProperties;
+    directoriesPage.savingPanel = &savePage;
+    savePage.saveFolderChanged = [this] (juce::String path) {
+        directoriesPage.saveLocationLabel.setText ("Save Location: " + path, juce::sendNotificationAsync);
+    };
+    directoriesPage.closeButton.onClick = [this] {
+        guiProperties->setProperty (addCollectionVisible, false, nullptr);
+        showPage();
+    };
     setLookAndFeel (&lookAndFeel);
     for (auto* list : getTagLists())
         addAndMakeVisible (*list);
     addAndMakeVisible (patchList);
     addChildComponent (savePage);
     addChildComponent (directoriesPage);
-    directoriesPage.setJustificationType (juce::Justification::centred);
     addAndMakeVisible (initPatchButton);
     addAndMakeVisible (closeButton);
     setFontSize (UPB_StyleSheet::fontSizeMultiplier);
@@ -98,13 +105,15 @@ void KVJuce_UniversalPatchBrowser::showSaveMenu()
 {
     guiProperties->setProperty (saveMenuVisible, true, nullptr);
     guiProperties->setProperty (addCollectionVisible, false, nullptr);
-    savePage.refreshTagPickers();
+    savePage.refreshListboxes();
     showPage();
 }
 
 void KVJuce_UniversalPatchBrowser::showDirectoriesPage()
 {
     guiProperties->setProperty (addCollectionVisible, true, nullptr);
+    directoriesPage.setOpened();
+    directoriesPage.getCollectionPanel().populateList();
     showPage();
 }
 
@@ -141,7 +150,6 @@ void KVJuce_UniversalPatchBrowser::setFontSize (float multiplier)
         box->setFont (UPB_StyleSheet::getRegularFont());
         box->refresh();
     }
-    directoriesPage.setFont (UPB_StyleSheet::getOswaldFont());
     resized();
     repaint();
 }
@@ -165,6 +173,8 @@ void KVJuce_UniversalPatchBrowser::resized()
     initPatchButton.setBounds (bar.removeFromRight (240).reduced (10));
     area.removeFromBottom (10);
 
+    for (auto& alert : alertManager.alerts)
+        alert->setBounds (getLocalBounds());
     savePage.setBounds (area);
     directoriesPage.setBounds (area);
     auto lists = area;

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "browser/shell/BrowserPlaceholders.h"
+#include "browser/shell/KVJuce_UPB_AddCollectionMenu.h"
 #include "browser/shell/KVJuce_UPB_Saving.h"
+#include "gui/toolkit/KVJuce_UPB_AlertManager.h"
 #include "gui/toolkit/KVJuce_UPB_LookAndFeel.h"
 #include "gui/toolkit/TransformablePopup.h"
 
@@ -50,6 +52,7 @@ public:
     BrowserPlaceholders::PatchList& getPatchList() noexcept { return patchList; }
     std::array<BrowserPlaceholders::TagList*, 4> getTagLists();
     KVJuce_UPB_Saving& getSavePage() noexcept { return savePage; }
+    KVJuce_UPB_AddCollectionMenu& getDirectoriesPage() noexcept { return directoriesPage; }
     juce::TextButton& getInitPatchButton() noexcept { return initPatchButton; }
     juce::TextButton& getCloseButton() noexcept { return closeButton; }
     TransformablePopup& getPopup() noexcept { return popup; }
@@ -70,8 +73,9 @@ private:
     BrowserPlaceholders::TagList collectionList { "COLLECTION" }, categoryList { "CATEGORY" }, typesList { "TYPES" },
         timbresList { "TIMBRES" };
     BrowserPlaceholders::PatchList patchList;
+    KVJuce_UPB_AlertManager alertManager { this };
     KVJuce_UPB_Saving savePage;
-    juce::Label directoriesPage { {}, "PATCH FOLDERS" };
+    KVJuce_UPB_AddCollectionMenu directoriesPage;
     juce::TextButton initPatchButton { "Init Patch" };
     juce::TextButton closeButton { "Close" };
 

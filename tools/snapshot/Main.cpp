@@ -3,6 +3,7 @@
 #include "tools/snapshot/AlertSheet.h"
 #include "tools/snapshot/BrowsePageViews.h"
 #include "tools/snapshot/ControlSheet.h"
+#include "tools/snapshot/SavePageViews.h"
 #include "tools/snapshot/SnapshotStage.h"
 
 #include <iostream>
@@ -54,7 +55,7 @@ bool renderViews(SnapshotStage& stage, int width, const juce::File& out, const j
     shoot("browser-save");
     browser.showDirectoriesPage();
     shoot("browser-directories");
-    browser.showLoadMenu(false);
+    shootSavePageViews(stage, shoot);
     settings.setProperty(Nodes::PatchBrowserIsOpen, false, nullptr);
     settings.setProperty(Nodes::ExtendMode, true, nullptr);
     stage.setWidth(width);
