@@ -2,6 +2,7 @@
 
 #include "browser/library/BrowserIcons.h"
 #include "browser/library/LibraryReports.h"
+#include "browser/shell/KVJuce_UPB_AddCollectionMenu.h"
 #include "browser/shell/KVJuce_UPB_Saving.h"
 #include "gui/toolkit/KVJuce_UPB_AlertManager.h"
 #include "patches/KVJuce_UPB_StateTrees.h"
@@ -14,7 +15,6 @@ namespace
 {
 const juce::Identifier searchBarTextKey { "searchBarText" };
 const juce::Identifier showProgChangeKey { "showProgChange" };
-const juce::Identifier lastDirectorySavedKey { "lastDirectorySaved" };
 
 constexpr float hiddenFraction = 0.2f;
 constexpr float shownFraction = 0.1666f;
@@ -499,14 +499,14 @@ void KVJuce_UPB_PatchLibrary::refreshNeighbourPages()
 {
     if (savingMenu != nullptr)
         savingMenu->setSaveMenuVTs();
+    if (collectionMenu != nullptr)
+        collectionMenu->getCollectionPanel().populateList();
 }
 
 juce::String KVJuce_UPB_PatchLibrary::saveLocation() const
 {
-    // The save page's folder starts as the stored last save folder.
-    if (savingMenu == nullptr || guiProperties == nullptr)
-        return {};
-    return (*guiProperties)[lastDirectorySavedKey].toString();
+    // Empty without a save page: the conversion then writes into the user folder.
+    return savingMenu != nullptr ? savingMenu->saveFolder.getFullPathName() : juce::String();
 }
 
 void KVJuce_UPB_PatchLibrary::launchLegacyPatchesDialogue()
