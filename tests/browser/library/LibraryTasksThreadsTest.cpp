@@ -122,6 +122,12 @@ TEST_F(BrowsePageThreads, TheCompletionRunsAfterTheLibraryWasSwappedIn)
         gate.wait();
         body();
     };
+    bool completedOnMessageThread = false;
+    auto completion = page->refreshTask.completion;
+    page->refreshTask.completion = [&, completion] {
+        completedOnMessageThread = juce::MessageManager::getInstance()->isThisTheMessageThread();
+        completion();
+    };
     page->refreshTask.launchThread (5);
 
     // The poll's tick is queued while the loop is held, then the work runs and posts its swap.
@@ -132,6 +138,7 @@ TEST_F(BrowsePageThreads, TheCompletionRunsAfterTheLibraryWasSwappedIn)
         juce::Thread::sleep (1);
 
     finish (page->refreshTask);
+    EXPECT_TRUE (completedOnMessageThread);
     EXPECT_EQ (rowTexts (collections().listTree), "ALL, Init, Leads, New, Pads");
     EXPECT_TRUE (patchSet().contains ("Fresh"));
 }
