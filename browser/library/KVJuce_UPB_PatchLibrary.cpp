@@ -126,14 +126,19 @@ KVJuce_UPB_PatchLibrary::KVJuce_UPB_PatchLibrary (juce::Array<juce::File>&, KVJu
 void KVJuce_UPB_PatchLibrary::restoreSelections()
 {
     // Each restored list refills the lists to its right with "ALL" selected, which
-    // overwrites their stored rows; so every list restores what was stored before.
-    const auto stored = guiProperties != nullptr ? guiProperties->createCopy() : juce::ValueTree();
+    // overwrites their stored rows; so each list gets back what was stored before.
+    if (guiProperties == nullptr)
+        return;
+    const auto stored = guiProperties->createCopy();
     const std::tuple<KVJuce_UPB_List*, bool> lists[] = { { &collectionList, true }, { &categoryList, true },
                                                           { &typesList, false }, { &timbresList, false } };
     for (const auto& [list, exclusive] : lists)
     {
-        clearSelection (*list);
-        selectStoredRows (*list, stored[list->listStateKey], exclusive);
+        if (stored.hasProperty (list->listStateKey))
+            guiProperties->setProperty (list->listStateKey, stored[list->listStateKey], nullptr);
+        else
+            guiProperties->removeProperty (list->listStateKey, nullptr);
+        setListboxState (*list, list->listStateKey, exclusive);
     }
 }
 
@@ -265,13 +270,6 @@ void KVJuce_UPB_PatchLibrary::updateListboxesAfterSave (juce::ValueTree snapshot
 
 void KVJuce_UPB_PatchLibrary::setListboxState (KVJuce_UPB_List& list, juce::Identifier key, bool exclusive)
 {
-    clearSelection (list);
-    if (guiProperties != nullptr)
-        selectStoredRows (list, (*guiProperties)[key], exclusive);
-}
-
-void KVJuce_UPB_PatchLibrary::clearSelection (KVJuce_UPB_List& list)
-{
     if (juce::MessageManager::existsAndIsCurrentThread() && list.isUpdatePending())
         list.handleUpdateNowIfNeeded();
 
@@ -279,11 +277,11 @@ void KVJuce_UPB_PatchLibrary::clearSelection (KVJuce_UPB_List& list)
     for (auto row : list.listTree)
         row.setProperty (ids::Selected, false, nullptr);
     list.triggerAsyncUpdate();
-}
 
-void KVJuce_UPB_PatchLibrary::selectStoredRows (KVJuce_UPB_List& list, const juce::var& stored, bool exclusive)
-{
-    // A copy: each selection stores the list's rows under the list's key again.
+    if (guiProperties == nullptr)
+        return;
+    // A copy: each selection stores the list's rows under the same key again.
+    const auto stored = (*guiProperties)[key];
     if (const auto* rows = stored.getArray())
         for (const auto& row : juce::Array<juce::var> (*rows))
         {
