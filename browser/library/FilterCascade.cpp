@@ -140,6 +140,15 @@ const juce::ValueTree& FilterCascade::contents (Column column) const
     return contents ((size_t) column);
 }
 
+std::vector<juce::ValueTree> FilterCascade::heldSets() const
+{
+    std::vector<juce::ValueTree> held;
+    for (size_t index = 0; index < sets.size(); ++index)
+        if (! standsForLeft[index])
+            held.push_back (sets[index]);
+    return held;
+}
+
 const juce::ValueTree& FilterCascade::contents (size_t index) const
 {
     for (;; --index)

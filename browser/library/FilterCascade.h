@@ -3,6 +3,7 @@
 #include <juce_data_structures/juce_data_structures.h>
 
 #include <array>
+#include <vector>
 
 // The metadata library narrowed in four steps, from left to right: collection,
 // category, types, timbres. Each step keeps its result as a set of copies of
@@ -46,6 +47,9 @@ public:
     juce::ValueTree& set (Column column);
     // What the set holds, without copying: the set itself or the neighbour it copies.
     const juce::ValueTree& contents (Column column) const;
+    // The sets holding copies of their own; the others read these or the library. What
+    // changes a patch's node in the library and in these changes it in every set.
+    std::vector<juce::ValueTree> heldSets() const;
     const juce::Identifier& rememberedTag (Column column) const noexcept { return remembered[(size_t) column]; }
 
     static Tags collectTags (const juce::ValueTree& set);

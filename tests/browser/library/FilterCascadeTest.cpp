@@ -126,6 +126,14 @@ TEST(FilterCascadeTest, SetsRightOfAChangeAreCopiesOfTheirNeighbour)
     EXPECT_EQ (names (cascade.contents (Column::timbres)), "Duo Lead, Gap, Low bass, Low bass");
     EXPECT_EQ (cascade.rememberedTag (Column::types).toString(), "ALL");
 
+    // Marking a patch in the library and in the held sets marks it in every set.
+    for (auto held : cascade.heldSets())
+        if (auto copy = held.getChildWithProperty ("name", "Low bass"); copy.isValid())
+            copy.setProperty ("favourite", 1, nullptr);
+    for (auto column : { Column::collection, Column::category, Column::types, Column::timbres })
+        EXPECT_EQ (cascade.contents (column).getChildWithProperty ("name", "Low bass")["favourite"].toString(), "1");
+    EXPECT_EQ (cascade.heldSets().size(), 2u);
+
     // "ALL" again over a set that already copies its neighbour is no change; the collection always is.
     EXPECT_FALSE (cascade.change (Column::types, "ALL", true, false, rows));
     EXPECT_TRUE (cascade.change (Column::collection, "ALL", true, false, {}));
