@@ -13,6 +13,17 @@ using namespace BrowserTesting;
 
 namespace
 {
+// Holds a task's work until opened, so a test can look at the alert or let its poll queue first.
+struct Gate
+{
+    void wait()
+    {
+        while (! open)
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+    }
+    std::atomic<bool> open { true };
+};
+
 // The page's rescans with real worker threads behind their alerts, over the fixture's
 // patch files plus whatever each test adds to the user folder.
 class BrowsePageThreads : public BrowsePageStage, public ::testing::Test
@@ -22,6 +33,24 @@ protected:
     {
         build();
         page->getRefreshButton().onClick = [this] { page->refreshTask.launchThread (5); };
+    }
+
+    // A held task must end before the page, and with it the task, goes.
+    ~BrowsePageThreads() override
+    {
+        gate.open = true;
+        page.reset();
+    }
+
+    // Makes the task's work wait until the gate opens.
+    void holdWork (ThreadTasks::LibraryTask& task)
+    {
+        gate.open = false;
+        auto body = task.body;
+        task.body = [this, body] {
+            gate.wait();
+            body();
+        };
     }
 
     void addPatchFile (const juce::String& fileName, const juce::String& patchName, const juce::String& collection)
@@ -56,6 +85,8 @@ protected:
         Pump::forMilliseconds (50);
     }
 
+    Gate gate;
+
     juce::StringArray alertTitlesAndFirstLines() const
     {
         juce::StringArray shown;
@@ -65,16 +96,6 @@ protected:
     }
 };
 
-// Holds a task's body until released, so the test can let the alert's poll queue first.
-struct Gate
-{
-    void wait()
-    {
-        while (! open)
-            std::this_thread::sleep_for (std::chrono::milliseconds (1));
-    }
-    std::atomic<bool> open { false };
-};
 } // namespace
 
 TEST_F(BrowsePageThreads, RefreshShowsItsProgressAlertAndRebuildsEveryListFromTheNewLibrary)
@@ -92,12 +113,15 @@ TEST_F(BrowsePageThreads, RefreshShowsItsProgressAlertAndRebuildsEveryListFromTh
 
     clickTag (collections(), "Leads");
     addPatchFile ("Fresh.xml", "Fresh", "New");
+    // The work waits until the alert has been looked at.
+    holdWork (page->refreshTask);
     clickButton (page->getRefreshButton());
     auto* alert = lastAlert();
     ASSERT_NE (alert, nullptr);
     EXPECT_EQ (alert->title, "REFRESHING...");
     EXPECT_TRUE (alert->hasProgressBar);
     EXPECT_NE (alert->progressComponent, nullptr);
+    gate.open = true;
 
     finish (page->refreshTask);
     EXPECT_EQ (rowTexts (collections().listTree), "ALL, Init, Leads, New, Pads");
@@ -116,12 +140,7 @@ TEST_F(BrowsePageThreads, RefreshShowsItsProgressAlertAndRebuildsEveryListFromTh
 TEST_F(BrowsePageThreads, TheCompletionRunsAfterTheLibraryWasSwappedIn)
 {
     addPatchFile ("Fresh.xml", "Fresh", "New");
-    Gate gate;
-    auto body = page->refreshTask.body;
-    page->refreshTask.body = [&gate, body] {
-        gate.wait();
-        body();
-    };
+    holdWork (page->refreshTask);
     bool completedOnMessageThread = false;
     auto completion = page->refreshTask.completion;
     page->refreshTask.completion = [&, completion] {
@@ -162,9 +181,11 @@ TEST_F(BrowsePageThreads, LegacyBanksAskFirstAndConvertIntoTheSaveLocationOnYes)
     EXPECT_EQ (lastAlert()->button1.getButtonText(), "Yes");
     EXPECT_EQ (lastAlert()->button2.getButtonText(), "No");
 
+    holdWork (page->conversionTask);
     answer (0);
     ASSERT_NE (lastAlert(), nullptr);
     EXPECT_EQ (lastAlert()->title, "CONVERTING...");
+    gate.open = true;
     finish (page->conversionTask);
     EXPECT_EQ (saveFolder.findChildFiles (juce::File::findFiles, false, "*.xml").size(), 3);
     EXPECT_EQ (alertTitlesAndFirstLines(), juce::StringArray { "1 invalid patch(es) detected." });
