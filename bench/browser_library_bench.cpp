@@ -21,6 +21,15 @@ namespace ids = Constants::PatchIdentifiers;
 constexpr int patchCount = 10000;
 constexpr int collectionCount = 20, categoryCount = 20, typeCount = 100, timbreCount = 60;
 
+// A scratch folder removed last, after the processor has written its properties file into it.
+struct ScratchFolder
+{
+    ~ScratchFolder() { path.deleteRecursively(); }
+
+    const juce::File path = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                                .getChildFile ("morvex-bench-" + juce::Uuid().toString());
+};
+
 juce::String tagName (const char* kind, int number)
 {
     return juce::String (kind) + " " + juce::String (number);
@@ -50,7 +59,6 @@ public:
     {
         page->setLookAndFeel (nullptr);
         page.reset();
-        folder.deleteRecursively();
     }
 
     juce::ValueTree makeNode (int i, juce::Random& random) const
@@ -83,8 +91,8 @@ public:
                  &page->getPatchList() };
     }
 
-    juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                            .getChildFile ("morvex-bench-" + juce::Uuid().toString());
+    ScratchFolder scratch;
+    const juce::File& folder = scratch.path;
     Paths::ScopedRoots roots { { folder.getChildFile ("user"), folder.getChildFile ("machine") } };
     Morvex3AudioProcessor processor;
     KVJuce_UniversalPatchManager& manager = *processor.getPatchManager();
