@@ -1,6 +1,7 @@
 #include "engine/parameters/StateNodes.h"
 #include "gui/toolkit/DefaultLookAndFeel.h"
 #include "tools/snapshot/AlertSheet.h"
+#include "tools/snapshot/BrowsePageViews.h"
 #include "tools/snapshot/ControlSheet.h"
 #include "tools/snapshot/GlobalPanelViews.h"
 #include "tools/snapshot/SavePageViews.h"
@@ -125,6 +126,7 @@ int main(int argc, char* argv[])
             ok = renderGlobalPanelViews(stage, writeView) && ok;
             ok = renderGallery(out, skin) && ok;
             ok = renderXModViews(stage, width, skin == 2, writeView) && ok;
+            ok = renderBrowsePageViews(stage, skin, skinNames[skin], out, [](const juce::Image& image, const juce::File& file) { return write(image, file); }) && ok;
         }
         ok = renderMissingArchive(options, width, out, skinNames[skin]) && ok;
         ok = renderSynthPanelViews(options, out, skinNames[skin]) && ok;

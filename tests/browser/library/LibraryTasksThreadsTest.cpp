@@ -1,4 +1,5 @@
 #include "browser/library/LibraryReports.h"
+#include "browser/shell/KVJuce_UPB_AddCollectionMenu.h"
 #include "browser/shell/KVJuce_UPB_Saving.h"
 #include "tests/browser/library/BrowsePageStage.h"
 #include "tests/patches/legacy/LegacyFixtures.h"
@@ -12,6 +13,17 @@ using namespace BrowserTesting;
 
 namespace
 {
+// Holds a task's work until opened, so a test can look at the alert or let its poll queue first.
+struct Gate
+{
+    void wait()
+    {
+        while (! open)
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+    }
+    std::atomic<bool> open { true };
+};
+
 // The page's rescans with real worker threads behind their alerts, over the fixture's
 // patch files plus whatever each test adds to the user folder.
 class BrowsePageThreads : public BrowsePageStage, public ::testing::Test
@@ -21,6 +33,24 @@ protected:
     {
         build();
         page->getRefreshButton().onClick = [this] { page->refreshTask.launchThread (5); };
+    }
+
+    // A held task must end before the page, and with it the task, goes.
+    ~BrowsePageThreads() override
+    {
+        gate.open = true;
+        page.reset();
+    }
+
+    // Makes the task's work wait until the gate opens.
+    void holdWork (ThreadTasks::LibraryTask& task)
+    {
+        gate.open = false;
+        auto body = task.body;
+        task.body = [this, body] {
+            gate.wait();
+            body();
+        };
     }
 
     void addPatchFile (const juce::String& fileName, const juce::String& patchName, const juce::String& collection)
@@ -55,6 +85,8 @@ protected:
         Pump::forMilliseconds (50);
     }
 
+    Gate gate;
+
     juce::StringArray alertTitlesAndFirstLines() const
     {
         juce::StringArray shown;
@@ -64,28 +96,32 @@ protected:
     }
 };
 
-// Holds a task's body until released, so the test can let the alert's poll queue first.
-struct Gate
-{
-    void wait()
-    {
-        while (! open)
-            std::this_thread::sleep_for (std::chrono::milliseconds (1));
-    }
-    std::atomic<bool> open { false };
-};
 } // namespace
 
 TEST_F(BrowsePageThreads, RefreshShowsItsProgressAlertAndRebuildsEveryListFromTheNewLibrary)
 {
+    KVJuce_UPB_Saving savePage (manager->patchDirectories, guiProperties, *manager, alertHost.manager);
+    KVJuce_UPB_AddCollectionMenu directoriesPage (manager->patchDirectories, manager->defaultPatchDirectories, guiProperties,
+                                                  *manager, alertHost.manager);
+    page->savingMenu = &savePage;
+    page->collectionMenu = &directoriesPage;
+    const auto lists = [&] {
+        return rowTexts (savePage.getTagPickers()[0]->pickerTree) + " | "
+               + rowTexts (directoriesPage.getCollectionPanel().getCollections());
+    };
+    ASSERT_FALSE (lists().contains ("New"));
+
     clickTag (collections(), "Leads");
     addPatchFile ("Fresh.xml", "Fresh", "New");
+    // The work waits until the alert has been looked at.
+    holdWork (page->refreshTask);
     clickButton (page->getRefreshButton());
     auto* alert = lastAlert();
     ASSERT_NE (alert, nullptr);
     EXPECT_EQ (alert->title, "REFRESHING...");
     EXPECT_TRUE (alert->hasProgressBar);
     EXPECT_NE (alert->progressComponent, nullptr);
+    gate.open = true;
 
     finish (page->refreshTask);
     EXPECT_EQ (rowTexts (collections().listTree), "ALL, Init, Leads, New, Pads");
@@ -94,6 +130,9 @@ TEST_F(BrowsePageThreads, RefreshShowsItsProgressAlertAndRebuildsEveryListFromTh
     EXPECT_TRUE (patchSet().contains ("Fresh"));
     EXPECT_FALSE (patchSet().contains ("Loose")); // it has no file
     EXPECT_TRUE (alertHost.manager.alerts.empty());
+    // The save page's collection picker and the directories page's collection list follow.
+    EXPECT_TRUE (lists().upToFirstOccurrenceOf (" | ", false, false).contains ("New")) << lists();
+    EXPECT_TRUE (lists().fromFirstOccurrenceOf (" | ", false, false).contains ("New")) << lists();
 }
 
 // The rescan hands its library over in a message it posts; a poll that ticks before that
@@ -101,11 +140,12 @@ TEST_F(BrowsePageThreads, RefreshShowsItsProgressAlertAndRebuildsEveryListFromTh
 TEST_F(BrowsePageThreads, TheCompletionRunsAfterTheLibraryWasSwappedIn)
 {
     addPatchFile ("Fresh.xml", "Fresh", "New");
-    Gate gate;
-    auto body = page->refreshTask.body;
-    page->refreshTask.body = [&gate, body] {
-        gate.wait();
-        body();
+    holdWork (page->refreshTask);
+    bool completedOnMessageThread = false;
+    auto completion = page->refreshTask.completion;
+    page->refreshTask.completion = [&, completion] {
+        completedOnMessageThread = juce::MessageManager::getInstance()->isThisTheMessageThread();
+        completion();
     };
     page->refreshTask.launchThread (5);
 
@@ -117,6 +157,7 @@ TEST_F(BrowsePageThreads, TheCompletionRunsAfterTheLibraryWasSwappedIn)
         juce::Thread::sleep (1);
 
     finish (page->refreshTask);
+    EXPECT_TRUE (completedOnMessageThread);
     EXPECT_EQ (rowTexts (collections().listTree), "ALL, Init, Leads, New, Pads");
     EXPECT_TRUE (patchSet().contains ("Fresh"));
 }
@@ -125,8 +166,9 @@ TEST_F(BrowsePageThreads, LegacyBanksAskFirstAndConvertIntoTheSaveLocationOnYes)
 {
     KVJuce_UPB_Saving savePage (manager->patchDirectories, guiProperties, *manager, alertHost.manager);
     page->savingMenu = &savePage;
+    // As after a save-as, which moves the save page's folder only.
     const auto saveFolder = scratch.file ("Saved");
-    guiProperties->setProperty ("lastDirectorySaved", saveFolder.getFullPathName(), nullptr);
+    savePage.saveFolder = saveFolder;
     addLegacyBanks (3);
     addInvalidFiles (1);
 
@@ -139,9 +181,11 @@ TEST_F(BrowsePageThreads, LegacyBanksAskFirstAndConvertIntoTheSaveLocationOnYes)
     EXPECT_EQ (lastAlert()->button1.getButtonText(), "Yes");
     EXPECT_EQ (lastAlert()->button2.getButtonText(), "No");
 
+    holdWork (page->conversionTask);
     answer (0);
     ASSERT_NE (lastAlert(), nullptr);
     EXPECT_EQ (lastAlert()->title, "CONVERTING...");
+    gate.open = true;
     finish (page->conversionTask);
     EXPECT_EQ (saveFolder.findChildFiles (juce::File::findFiles, false, "*.xml").size(), 3);
     EXPECT_EQ (alertTitlesAndFirstLines(), juce::StringArray { "1 invalid patch(es) detected." });
