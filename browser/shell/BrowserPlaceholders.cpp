@@ -87,4 +87,20 @@ void PatchList::paint(juce::Graphics& g)
         names.add(library.getChild(i)[ids::Name].toString());
     paintBox(g, *this, "PATCHES", names, currentRow());
 }
+
+BrowsePage::BrowsePage(KVJuce_UniversalPatchManager& manager) : patchList(manager)
+{
+    for (auto* list : getTagLists())
+        addAndMakeVisible(*list);
+    addAndMakeVisible(patchList);
+}
+
+void BrowsePage::resized()
+{
+    auto area = getLocalBounds().reduced(12);
+    const auto listWidth = area.getWidth() / 6;
+    for (auto* list : getTagLists())
+        list->setBounds(area.removeFromLeft(listWidth).reduced(6, 0));
+    patchList.setBounds(area.reduced(6, 0));
+}
 } // namespace BrowserPlaceholders

@@ -2,6 +2,9 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <array>
+#include <functional>
+
 class KVJuce_UPB_MDL_Manager;
 class KVJuce_UniversalPatchManager;
 
@@ -52,5 +55,29 @@ private:
     void select(int row);
 
     KVJuce_UniversalPatchManager& manager;
+};
+
+// The browse page: the four tag lists and the patch list side by side, and the
+// callbacks a patch row's marks would call.
+class BrowsePage : public juce::Component
+{
+public:
+    explicit BrowsePage(KVJuce_UniversalPatchManager& manager);
+
+    void resized() override;
+
+    TagList& getCollectionList() noexcept { return collectionList; }
+    TagList& getCategoryList() noexcept { return categoryList; }
+    TagList& getTypesList() noexcept { return typesList; }
+    TagList& getTimbresList() noexcept { return timbresList; }
+    PatchList& getPatchList() noexcept { return patchList; }
+    std::array<TagList*, 4> getTagLists() { return { &collectionList, &categoryList, &typesList, &timbresList }; }
+
+    std::function<void(bool isFavourite, juce::ValueTree& row)> favouriteCallback;
+    std::function<void(int alpha, juce::ValueTree& row)> alphaCallback;
+
+private:
+    TagList collectionList { "COLLECTION" }, categoryList { "CATEGORY" }, typesList { "TYPES" }, timbresList { "TIMBRES" };
+    PatchList patchList;
 };
 } // namespace BrowserPlaceholders

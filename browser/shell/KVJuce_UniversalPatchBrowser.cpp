@@ -1,5 +1,6 @@
 #include "browser/shell/KVJuce_UniversalPatchBrowser.h"
 
+#include "gui/toolkit/BuiltInImages.h"
 #include "gui/toolkit/UPB_StyleSheet.h"
 #include "patches/KVJuce_UniversalPatchManager.h"
 #include "patches/PatchIdentifiers.h"
@@ -49,32 +50,37 @@ std::shared_ptr<juce::ValueTree> KVJuce_UniversalPatchBrowser::generateDefaultGU
 
 namespace
 {
+namespace ids = Constants::PatchIdentifiers;
 const juce::Identifier saveMenuVisible { "saveMenuVisible" };
 const juce::Identifier addCollectionVisible { "addCollectionVisible" };
+
+// The patch manager's GUI state, made on the first browser of the run.
+std::shared_ptr<juce::ValueTree> sharedGUIState (KVJuce_UniversalPatchManager& manager)
+{
+    if (manager.guiProperties == nullptr)
+        manager.guiProperties = KVJuce_UniversalPatchBrowser::generateDefaultGUIProperties (manager.patchDirectories);
+    return manager.guiProperties;
+}
+
+juce::Colour lookColour (const juce::LookAndFeel& look, int colourId)
+{
+    return look.isColourSpecified (colourId) ? look.findColour (colourId) : juce::Colours::black;
+}
 } // namespace
 
-KVJuce_UniversalPatchBrowser::KVJuce_UniversalPatchBrowser (KVJuce_UniversalPatchManager& patchManager,
+KVJuce_UniversalPatchBrowser::KVJuce_UniversalPatchBrowser (KVJuce_UniversalPatchManager& manager,
                                                             std::unique_ptr<UPB_StyleSheet> styleSheet)
-    : manager (patchManager),
-      lookAndFeel (std::move (styleSheet)),
-      patchList (patchManager),
-      savePage ((manager.guiProperties != nullptr
-                     ? manager.guiProperties
-                     : manager.guiProperties = generateDefaultGUIProperties (manager.patchDirectories))
-                    ->getOrCreateChildWithName ("IVT_State", nullptr))
+    : lookAndFeel (std::move (styleSheet)),
+      patchManager (manager),
+      mdlManager (&manager.mdlManager),
+      browserDirectories (&manager.patchDirectories),
+      guiProperties (sharedGUIState (manager)),
+      macroSection (manager.mdlManager),
+      patchInfo (manager.mdlManager),
+      patchLibrary (manager),
+      savePage (guiProperties->getOrCreateChildWithName ("IVT_State", nullptr))
 {
-    guiProperties = manager.guiProperties;
-    setLookAndFeel (&lookAndFeel);
-    for (auto* list : getTagLists())
-        addAndMakeVisible (*list);
-    addAndMakeVisible (patchList);
-    addChildComponent (savePage);
-    addChildComponent (directoriesPage);
-    directoriesPage.setJustificationType (juce::Justification::centred);
-    addAndMakeVisible (initPatchButton);
-    addAndMakeVisible (closeButton);
-    setFontSize (UPB_StyleSheet::fontSizeMultiplier);
-    showPage();
+    initialise();
 }
 
 KVJuce_UniversalPatchBrowser::~KVJuce_UniversalPatchBrowser()
@@ -82,94 +88,202 @@ KVJuce_UniversalPatchBrowser::~KVJuce_UniversalPatchBrowser()
     setLookAndFeel (nullptr);
 }
 
-std::array<BrowserPlaceholders::TagList*, 4> KVJuce_UniversalPatchBrowser::getTagLists()
+void KVJuce_UniversalPatchBrowser::initialise()
 {
-    return { &collectionList, &categoryList, &typesList, &timbresList };
+    setLookAndFeel (&lookAndFeel);
+    setOpaque (true);
+    setSize (1000, 618);
+
+    addAndMakeVisible (patchInfo);
+    patchInfo.setOpaque (true);
+
+    addAndMakeVisible (patchLibrary);
+    patchLibrary.favouriteCallback = [this] (bool isFavourite, juce::ValueTree& row) { setPatchFavState (isFavourite, row); };
+    patchLibrary.alphaCallback = [this] (int rank, juce::ValueTree& row) { setPatchAlphaState (rank, row); };
+
+    addAndMakeVisible (bottomBar);
+    bottomBar.setOpaque (true);
+    bottomBar.setBottomBar (recordedPage());
+    bottomBar.noteSlider.onValueChange = [this] { patchManager.auditionNote = static_cast<int> (bottomBar.noteSlider.getValue()); };
+    bottomBar.noteSlider.setValue (patchManager.auditionNote, juce::sendNotificationAsync);
+
+    addChildComponent (savePage);
+    savePage.setOpaque (true);
+    savePage.setVisible (recordedPage() == KVJuce_UPB_BottomBar::saveMenu);
+
+    addAndMakeVisible (macroSection);
+    macroSection.setOpaque (true);
+    for (auto& macro : macroSection.macros)
+        macro.label.setText ({}, juce::dontSendNotification);
+
+    addChildComponent (collectionMenu);
+    collectionMenu.setOpaque (true);
+    collectionMenu.setJustificationType (juce::Justification::centred);
+    collectionMenu.setColour (juce::Label::backgroundColourId, lookColour (lookAndFeel, juce::ResizableWindow::backgroundColourId));
+    collectionMenu.setVisible (recordedPage() == KVJuce_UPB_BottomBar::directoriesMenu);
+
+    addAndMakeVisible (logo);
+    logo.setImage (BuiltInImages::getLogo());
+    addAndMakeVisible (border);
+
+    macroSection.attachMacros (patchManager.parameters);
+    showSelectedNode();
+    setFontSize (UPB_StyleSheet::fontSizeMultiplier);
 }
 
-void KVJuce_UniversalPatchBrowser::showLoadMenu (bool)
+int KVJuce_UniversalPatchBrowser::recordedPage() const
 {
+    if (static_cast<bool> ((*guiProperties)[saveMenuVisible]))
+        return KVJuce_UPB_BottomBar::saveMenu;
+    if (static_cast<bool> ((*guiProperties)[addCollectionVisible]))
+        return KVJuce_UPB_BottomBar::directoriesMenu;
+    return KVJuce_UPB_BottomBar::browseMenu;
+}
+
+void KVJuce_UniversalPatchBrowser::showSelectedNode()
+{
+    // Marked without announcement, so that building the browser loads nothing.
+    mdlManager->selectPatch (patchManager.currentPatchMetadata[ids::Name].toString(), false);
+    auto& library = mdlManager->libraryTree;
+    mdlManager->selectedNode = library.getChildWithProperty (ids::Selected, true);
+    auto node = mdlManager->selectedNode;
+    if (! static_cast<bool> (node[ids::Selected]))
+        return;
+    macroSection.setLabels (node);
+    patchInfo.setDisplay (node);
+}
+
+void KVJuce_UniversalPatchBrowser::showLoadMenu()
+{
+    savePage.setVisible (false);
     guiProperties->setProperty (saveMenuVisible, false, nullptr);
+    bottomBar.setBottomBar (KVJuce_UPB_BottomBar::browseMenu);
+    collectionMenu.setVisible (false);
     guiProperties->setProperty (addCollectionVisible, false, nullptr);
-    showPage();
 }
 
 void KVJuce_UniversalPatchBrowser::showSaveMenu()
 {
+    savePage.setVisible (true);
     guiProperties->setProperty (saveMenuVisible, true, nullptr);
-    guiProperties->setProperty (addCollectionVisible, false, nullptr);
+    bottomBar.setBottomBar (KVJuce_UPB_BottomBar::saveMenu);
+    collectionMenu.setVisible (false);
     savePage.refreshTagPickers();
-    showPage();
 }
 
 void KVJuce_UniversalPatchBrowser::showDirectoriesPage()
 {
     guiProperties->setProperty (addCollectionVisible, true, nullptr);
-    showPage();
-}
-
-void KVJuce_UniversalPatchBrowser::showPage()
-{
-    const bool directories = (*guiProperties)[addCollectionVisible];
-    const bool saving = ! directories && static_cast<bool> ((*guiProperties)[saveMenuVisible]);
-    const bool browsing = ! directories && ! saving;
-    for (auto* list : getTagLists())
-        list->setVisible (browsing);
-    patchList.setVisible (browsing);
-    savePage.setVisible (saving);
-    directoriesPage.setVisible (directories);
+    collectionMenu.setVisible (true);
+    bottomBar.setBottomBar (KVJuce_UPB_BottomBar::directoriesMenu);
 }
 
 void KVJuce_UniversalPatchBrowser::doQuickSave()
 {
-    if (alertOpen || manager.currentPatchPath.isEmpty())
+    if (isAlertOpen() || patchManager.currentPatchPath.isEmpty())
         return;
-    const juce::File file (manager.currentPatchPath);
+    const juce::File file (patchManager.currentPatchPath);
     if (! file.existsAsFile() || ! file.hasWriteAccess())
         return;
     // The present sound under the current patch's own metadata, into its own file.
-    const auto metadata = manager.currentPatch.getChildWithName (Constants::PatchIdentifiers::Metadata).createCopy();
-    manager.savePatch (metadata, file.getParentDirectory().getFullPathName());
+    const auto metadata = patchManager.currentPatch.getChildWithName (ids::Metadata).createCopy();
+    patchManager.savePatch (metadata, file.getParentDirectory().getFullPathName());
+}
+
+void KVJuce_UniversalPatchBrowser::setPatchFavState (bool isFavourite, juce::ValueTree& row)
+{
+    applyMark (PatchMark::favourite (isFavourite), row);
+}
+
+void KVJuce_UniversalPatchBrowser::setPatchAlphaState (int rank, juce::ValueTree& row)
+{
+    applyMark (PatchMark::alpha (rank), row);
+}
+
+std::vector<juce::ValueTree> KVJuce_UniversalPatchBrowser::libraryTrees()
+{
+    return { mdlManager->libraryTree };
+}
+
+void KVJuce_UniversalPatchBrowser::applyMark (const PatchMark& mark, juce::ValueTree& row)
+{
+    const auto path = row[ids::Path].toString();
+    juce::String patchName;
+    const auto outcome = mark.write (path, libraryTrees(), patchName);
+    if (outcome == PatchMark::Outcome::writeFailed)
+        alertManager.createAndShowAlert ({}, "WARNING", "The mark could not be written into\n'" + path + "'.", "OK", {}, {}, false, false);
+    if (outcome != PatchMark::Outcome::written)
+        return;
+
+    // The selected patch's other copies of its metadata show the mark too.
+    if (auto selected = mdlManager->selectedNode; selected.isValid() && selected[ids::Path].toString() == path)
+    {
+        mark.applyTo (savePage.getEditedMetadata(), true);
+        mark.applyTo (patchManager.currentPatchMetadata, true);
+        mark.applyTo (selected, false);
+    }
+    patchLibrary.getPatchList().repaint();
+    mdlManager->writeToFile();
 }
 
 void KVJuce_UniversalPatchBrowser::setFontSize (float multiplier)
 {
-    UPB_StyleSheet::fontSizeMultiplier = multiplier;
-    popup.standardItemHeight = 50.0f * editorTransform.mat00 * multiplier;
+    if (lookAndFeel.styleSheet != nullptr)
+        UPB_StyleSheet::fontSizeMultiplier = multiplier;
+    repaint();
+    patchInfo.triggerAsyncUpdate();
+    macroSection.triggerAsyncUpdate();
+    savePage.refreshTagPickers();
     for (auto* box : savePage.getTextBoxes())
     {
         box->setFont (UPB_StyleSheet::getRegularFont());
         box->refresh();
     }
-    directoriesPage.setFont (UPB_StyleSheet::getOswaldFont());
+    collectionMenu.setFont (UPB_StyleSheet::getOswaldFont());
+    updateMenuItemHeight();
     resized();
-    repaint();
 }
 
 void KVJuce_UniversalPatchBrowser::setEditorTransform (juce::AffineTransform transform)
 {
     editorTransform = transform;
-    popup.standardItemHeight = 50.0f * editorTransform.mat00 * UPB_StyleSheet::fontSizeMultiplier;
+    updateMenuItemHeight();
+}
+
+void KVJuce_UniversalPatchBrowser::updateMenuItemHeight()
+{
+    menuItemHeight = 50.0f * editorTransform.mat00 * UPB_StyleSheet::fontSizeMultiplier;
 }
 
 void KVJuce_UniversalPatchBrowser::paint (juce::Graphics& g)
 {
-    g.fillAll (lookAndFeel.styleSheet->getDarkBackgroundColour());
+    g.setColour (lookColour (getLookAndFeel(), juce::ResizableWindow::backgroundColourId));
+    g.fillRect (getLocalBounds().expanded (1));
+}
+
+void KVJuce_UniversalPatchBrowser::BrowserBorder::paint (juce::Graphics& g)
+{
+    const auto w = static_cast<float> (getWidth());
+    const auto h = static_cast<float> (getHeight());
+    g.setColour (lookColour (getLookAndFeel(), juce::ListBox::outlineColourId));
+    g.drawLine (0.0f, 0.2f * h, w, 0.2f * h, 2.0f);
+    g.drawLine (0.0f, 0.9f * h, w, 0.9f * h, 2.0f);
 }
 
 void KVJuce_UniversalPatchBrowser::resized()
 {
-    auto area = getLocalBounds().reduced (20);
-    auto bar = area.removeFromBottom (juce::roundToInt (80.0f * UPB_StyleSheet::fontSizeMultiplier));
-    closeButton.setBounds (bar.removeFromRight (240).reduced (10));
-    initPatchButton.setBounds (bar.removeFromRight (240).reduced (10));
-    area.removeFromBottom (10);
+    const auto w = static_cast<float> (getWidth());
+    const auto h = static_cast<float> (getHeight());
+    const auto box = [] (float x, float y, float width, float height)
+    { return juce::Rectangle<int> (static_cast<int> (x), static_cast<int> (y), static_cast<int> (width), static_cast<int> (height)); };
 
-    savePage.setBounds (area);
-    directoriesPage.setBounds (area);
-    auto lists = area;
-    const auto listWidth = lists.getWidth() / 6;
-    for (auto* list : getTagLists())
-        list->setBounds (lists.removeFromLeft (listWidth).reduced (6, 0));
-    patchList.setBounds (lists.reduced (6, 0));
+    macroSection.setBounds (box (0.15f * w, 0.0f, 0.35f * w, 0.2f * h));
+    patchInfo.setBounds (box (0.5f * w, 0.0f, 0.5f * w, 0.2f * h));
+    for (juce::Component* page : std::initializer_list<juce::Component*> { &patchLibrary, &savePage, &collectionMenu })
+        page->setBounds (box (0.0f, 0.2f * h, w, 0.7f * h));
+    bottomBar.setBounds (box (0.0f, 0.9f * h, w, 0.1f * h));
+    logo.setBounds (box (0.025f * w, 0.05f * h, 0.1f * w, 0.1f * h));
+    border.setBounds (getLocalBounds());
+    for (auto& alert : alertManager.alerts)
+        alert->setBounds (getLocalBounds());
 }

@@ -1,27 +1,39 @@
 #pragma once
 
 #include "browser/shell/BrowserPlaceholders.h"
+#include "browser/shell/KVJuce_UPB_BottomBar.h"
+#include "browser/shell/KVJuce_UPB_MacroSection.h"
+#include "browser/shell/KVJuce_UPB_PatchInfo.h"
 #include "browser/shell/KVJuce_UPB_Saving.h"
+#include "browser/shell/PatchMark.h"
+#include "gui/toolkit/KVJuce_UPB_AlertManager.h"
 #include "gui/toolkit/KVJuce_UPB_LookAndFeel.h"
-#include "gui/toolkit/TransformablePopup.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
 #include <memory>
+#include <vector>
 
 class KVJuce_UniversalPatchManager;
 class UPB_StyleSheet;
 
-// The patch browser: the component that holds the browser's pages and shares
-// one in-memory GUI state tree with them. The patch manager keeps that tree for
-// the application run, so a reopened browser comes back as it was left. So far
-// its browse page holds the tag lists and the patch list, its save page the
-// text fields and tag pickers, and its bottom bar "Init Patch" and "Close",
-// whose click actions its owner sets.
+// The patch browser: a header with the macro knobs and the selected patch's details,
+// the browse, save and directories pages in one area, the bottom bar, the logo and the
+// border. It owns its look-and-feel and its in-window alerts, and shares one in-memory
+// GUI state tree with its pages. The patch manager keeps that tree for the application
+// run, so a browser rebuilt when the editor reopens comes back as it was left.
 class KVJuce_UniversalPatchBrowser : public juce::Component
 {
 public:
+    // The two separator lines under the header and above the bottom bar; takes no clicks.
+    class BrowserBorder : public juce::Component
+    {
+    public:
+        BrowserBorder() { setInterceptsMouseClicks (false, false); }
+        void paint (juce::Graphics&) override;
+    };
+
     KVJuce_UniversalPatchBrowser (KVJuce_UniversalPatchManager& manager, std::unique_ptr<UPB_StyleSheet> styleSheet);
     ~KVJuce_UniversalPatchBrowser() override;
 
@@ -30,8 +42,7 @@ public:
     // user folder) when the list holds one, else empty.
     static std::shared_ptr<juce::ValueTree> generateDefaultGUIProperties (const juce::Array<juce::File>& browserDirectories);
 
-    // The browse page; the flag is not used.
-    void showLoadMenu (bool unused);
+    void showLoadMenu();
     // The save page, its tag pickers refreshed.
     void showSaveMenu();
     // The directories page over the page it was opened from.
@@ -43,37 +54,49 @@ public:
     // Kept for the popup menus, whose rows become 50 x s x the font-size multiplier high.
     void setEditorTransform (juce::AffineTransform transform);
 
+    // A patch row's heart or alpha rank, made permanent in its file and the library.
+    void setPatchFavState (bool isFavourite, juce::ValueTree& row);
+    void setPatchAlphaState (int rank, juce::ValueTree& row);
+
     void paint (juce::Graphics&) override;
     void resized() override;
 
     juce::ValueTree& getGUIProperties() noexcept { return *guiProperties; }
-    BrowserPlaceholders::PatchList& getPatchList() noexcept { return patchList; }
-    std::array<BrowserPlaceholders::TagList*, 4> getTagLists();
+    BrowserPlaceholders::PatchList& getPatchList() noexcept { return patchLibrary.getPatchList(); }
+    std::array<BrowserPlaceholders::TagList*, 4> getTagLists() { return patchLibrary.getTagLists(); }
     KVJuce_UPB_Saving& getSavePage() noexcept { return savePage; }
-    juce::TextButton& getInitPatchButton() noexcept { return initPatchButton; }
-    juce::TextButton& getCloseButton() noexcept { return closeButton; }
-    TransformablePopup& getPopup() noexcept { return popup; }
-    const juce::AffineTransform& getEditorTransform() const noexcept { return editorTransform; }
-    bool isAlertOpen() const noexcept { return alertOpen; }
+    juce::TextButton& getInitPatchButton() noexcept { return bottomBar.initPatchButton; }
+    juce::TextButton& getCloseButton() noexcept { return bottomBar.closeButton; }
+    float getMenuItemHeight() const noexcept { return menuItemHeight; }
+    bool isAlertOpen() const noexcept { return ! alertManager.alerts.empty(); }
 
-    // Set while one of the browser's own alerts is open.
-    bool alertOpen = false;
+    KVJuce_UPB_LookAndFeel lookAndFeel;
+    KVJuce_UPB_AlertManager alertManager { this };
+    KVJuce_UniversalPatchManager& patchManager;
+    KVJuce_UPB_MDL_Manager* mdlManager;
+    juce::Array<juce::File>* browserDirectories;
+    std::shared_ptr<juce::ValueTree> guiProperties;
+    KVJuce_UPB_MacroSection macroSection;
+    KVJuce_UPB_PatchInfo patchInfo;
+    BrowserPlaceholders::BrowsePage patchLibrary;
+    KVJuce_UPB_Saving savePage;
+    KVJuce_UPB_BottomBar bottomBar;
+    juce::Label collectionMenu { {}, "PATCH FOLDERS" };
+    juce::ImageComponent logo { "kvLogo" };
+    BrowserBorder border;
 
 private:
-    void showPage();
+    void initialise();
+    // The bottom bar group of the page the GUI state records.
+    int recordedPage() const;
+    void showSelectedNode();
+    void applyMark (const PatchMark& mark, juce::ValueTree& row);
+    // The library and the browse page's filtered sets, in the order a mark visits them.
+    std::vector<juce::ValueTree> libraryTrees();
+    void updateMenuItemHeight();
 
-    KVJuce_UniversalPatchManager& manager;
-    KVJuce_UPB_LookAndFeel lookAndFeel;
-    std::shared_ptr<juce::ValueTree> guiProperties;
     juce::AffineTransform editorTransform;
-    TransformablePopup popup;
-    BrowserPlaceholders::TagList collectionList { "COLLECTION" }, categoryList { "CATEGORY" }, typesList { "TYPES" },
-        timbresList { "TIMBRES" };
-    BrowserPlaceholders::PatchList patchList;
-    KVJuce_UPB_Saving savePage;
-    juce::Label directoriesPage { {}, "PATCH FOLDERS" };
-    juce::TextButton initPatchButton { "Init Patch" };
-    juce::TextButton closeButton { "Close" };
+    float menuItemHeight = 50.0f;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KVJuce_UniversalPatchBrowser)
 };

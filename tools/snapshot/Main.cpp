@@ -47,13 +47,13 @@ bool renderViews(SnapshotStage& stage, int width, const juce::File& out, const j
     stage.setWidth(width);
     shoot("collapsed");
     settings.setProperty(Nodes::PatchBrowserIsOpen, true, nullptr);
-    browser.showLoadMenu(false);
+    browser.showLoadMenu();
     shoot("browser-browse");
     browser.showSaveMenu();
     shoot("browser-save");
     browser.showDirectoriesPage();
     shoot("browser-directories");
-    browser.showLoadMenu(false);
+    browser.showLoadMenu();
     settings.setProperty(Nodes::PatchBrowserIsOpen, false, nullptr);
     settings.setProperty(Nodes::ExtendMode, true, nullptr);
     stage.setWidth(width);
