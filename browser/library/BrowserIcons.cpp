@@ -16,3 +16,23 @@ juce::Image BrowserIcons::getAlpha()
 {
     return juce::ImageCache::getFromMemory (BinaryData::alpha_icon_png, BinaryData::alpha_icon_pngSize);
 }
+
+juce::Image BrowserIcons::getSort()
+{
+    return juce::ImageCache::getFromMemory (BinaryData::sort_icon_png, BinaryData::sort_icon_pngSize);
+}
+
+juce::Image BrowserIcons::getRefresh()
+{
+    return juce::ImageCache::getFromMemory (BinaryData::refresh_icon_PNG, BinaryData::refresh_icon_PNGSize);
+}
+
+juce::Image BrowserIcons::getFolder()
+{
+    return juce::ImageCache::getFromMemory (BinaryData::folder_icon_png, BinaryData::folder_icon_pngSize);
+}
+
+juce::Image BrowserIcons::getDelete()
+{
+    return juce::ImageCache::getFromMemory (BinaryData::delete_icon_png, BinaryData::delete_icon_pngSize);
+}

@@ -10,4 +10,10 @@ namespace BrowserIcons
 juce::Image getHeartOutline();
 juce::Image getHeart();
 juce::Image getAlpha();
+
+// The browse page's buttons: sort menu, library refresh, patch folders, clear program changes.
+juce::Image getSort();
+juce::Image getRefresh();
+juce::Image getFolder();
+juce::Image getDelete();
 } // namespace BrowserIcons

@@ -1,5 +1,6 @@
 #include "tools/artwork/PanelArtBuiltins.h"
 
+#include "tools/artwork/PanelArtBrowsePageIcons.h"
 #include "tools/artwork/PanelArtFonts.h"
 
 namespace
@@ -91,9 +92,12 @@ juce::Image drawAlphaIcon()
 
 std::vector<BuiltinImage> drawBuiltinImages()
 {
-    return { { "KVlogowhiteorangedot.png", drawLogo() },
-             { "exit_icon.png", drawExitIcon() },
-             { "heart_outline_icon.png", drawHeartIcon(false) },
-             { "heart_icon.png", drawHeartIcon(true) },
-             { "alpha_icon.png", drawAlphaIcon() } };
+    std::vector<BuiltinImage> images { { "KVlogowhiteorangedot.png", drawLogo() },
+                                       { "exit_icon.png", drawExitIcon() },
+                                       { "heart_outline_icon.png", drawHeartIcon(false) },
+                                       { "heart_icon.png", drawHeartIcon(true) },
+                                       { "alpha_icon.png", drawAlphaIcon() } };
+    for (auto& icon : drawBrowsePageIcons())
+        images.push_back(std::move(icon));
+    return images;
 }

@@ -1,0 +1,54 @@
+#include "browser/library/LibraryReports.h"
+
+#include "browser/library/BrowserPlatform.h"
+
+namespace LibraryReports
+{
+juce::String nameList (const std::vector<juce::File>& files)
+{
+    constexpr int maximumNames = 11;
+    juce::String list;
+    int names = 0;
+    for (const auto& file : files)
+    {
+        if (names == maximumNames)
+            return list + "...";
+        list << file.getFileNameWithoutExtension() << ", ";
+        ++names;
+    }
+    return list;
+}
+
+juce::String legacyQuestion (int legacyFileCount)
+{
+    return juce::String (legacyFileCount)
+           + " legacy patches/banks detected.\n Would you like to convert them to be compatible with this instrument?\n"
+             "(These will be saved into your default save location).";
+}
+
+juce::String duplicateReport (const std::vector<juce::File>& duplicates)
+{
+    return juce::String ((int) duplicates.size())
+           + " duplicate patch(es) detected.\nOnly one version of these patches will be available.\n\n" + nameList (duplicates);
+}
+
+juce::String invalidReport (const std::vector<juce::File>& invalid)
+{
+    return juce::String ((int) invalid.size()) + " invalid patch(es) detected.\nWould you like to move these files to trash?\n\n"
+           + nameList (invalid);
+}
+
+juce::String refusedReport (const std::vector<juce::File>& stayed)
+{
+    return juce::String ((int) stayed.size()) + " file(s) could not be moved to trash and stayed in place.\n\n" + nameList (stayed);
+}
+
+std::vector<juce::File> moveToTrash (const std::vector<juce::File>& files)
+{
+    std::vector<juce::File> stayed;
+    for (const auto& file : files)
+        if (! BrowserPlatform::current().moveToTrash (file))
+            stayed.push_back (file);
+    return stayed;
+}
+} // namespace LibraryReports
