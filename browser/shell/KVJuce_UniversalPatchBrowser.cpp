@@ -77,7 +77,7 @@ KVJuce_UniversalPatchBrowser::KVJuce_UniversalPatchBrowser (KVJuce_UniversalPatc
       guiProperties (sharedGUIState (manager)),
       macroSection (manager.mdlManager),
       patchInfo (manager.mdlManager),
-      patchLibrary (manager),
+      patchLibrary (manager.patchDirectories, manager, guiProperties, alertManager),
       savePage (guiProperties->getOrCreateChildWithName ("IVT_State", nullptr))
 {
     initialise();
@@ -98,6 +98,8 @@ void KVJuce_UniversalPatchBrowser::initialise()
     patchInfo.setOpaque (true);
 
     addAndMakeVisible (patchLibrary);
+    patchLibrary.savingMenu = &savePage;
+    patchLibrary.getPatchList().updatePaintedPatchRow (mdlManager->selectedNode[ids::Name].toString());
     patchLibrary.favouriteCallback = [this] (bool isFavourite, juce::ValueTree& row) { setPatchFavState (isFavourite, row); };
     patchLibrary.alphaCallback = [this] (int rank, juce::ValueTree& row) { setPatchAlphaState (rank, row); };
 
@@ -147,6 +149,7 @@ void KVJuce_UniversalPatchBrowser::showSelectedNode()
     auto& library = mdlManager->libraryTree;
     mdlManager->selectedNode = library.getChildWithProperty (ids::Selected, true);
     auto node = mdlManager->selectedNode;
+    patchLibrary.getPatchList().nodeSelected (node);
     if (! static_cast<bool> (node[ids::Selected]))
         return;
     macroSection.setLabels (node);
@@ -200,9 +203,18 @@ void KVJuce_UniversalPatchBrowser::setPatchAlphaState (int rank, juce::ValueTree
     applyMark (PatchMark::alpha (rank), row);
 }
 
+std::array<KVJuce_UPB_List*, 4> KVJuce_UniversalPatchBrowser::getTagLists()
+{
+    return { &patchLibrary.getCollectionList(), &patchLibrary.getCategoryList(), &patchLibrary.getTypesList(),
+             &patchLibrary.getTimbresList() };
+}
+
 std::vector<juce::ValueTree> KVJuce_UniversalPatchBrowser::libraryTrees()
 {
-    return { mdlManager->libraryTree };
+    using Column = FilterCascade::Column;
+    auto& cascade = patchLibrary.getCascade();
+    return { mdlManager->libraryTree, cascade.set (Column::collection), cascade.set (Column::category),
+             cascade.set (Column::types), cascade.set (Column::timbres) };
 }
 
 void KVJuce_UniversalPatchBrowser::applyMark (const PatchMark& mark, juce::ValueTree& row)
@@ -222,7 +234,7 @@ void KVJuce_UniversalPatchBrowser::applyMark (const PatchMark& mark, juce::Value
         mark.applyTo (patchManager.currentPatchMetadata, true);
         mark.applyTo (selected, false);
     }
-    patchLibrary.getPatchList().repaint();
+    patchLibrary.getPatchList().triggerAsyncUpdate();
     mdlManager->writeToFile();
 }
 
@@ -233,6 +245,10 @@ void KVJuce_UniversalPatchBrowser::setFontSize (float multiplier)
     repaint();
     patchInfo.triggerAsyncUpdate();
     macroSection.triggerAsyncUpdate();
+    for (auto* list : getTagLists())
+        list->triggerAsyncUpdate();
+    patchLibrary.getPatchList().triggerAsyncUpdate();
+    patchLibrary.getProgramChangeList().triggerAsyncUpdate();
     savePage.refreshTagPickers();
     for (auto* box : savePage.getTextBoxes())
     {
@@ -253,6 +269,13 @@ void KVJuce_UniversalPatchBrowser::setEditorTransform (juce::AffineTransform tra
 void KVJuce_UniversalPatchBrowser::updateMenuItemHeight()
 {
     menuItemHeight = 50.0f * editorTransform.mat00 * UPB_StyleSheet::fontSizeMultiplier;
+    for (auto* menu : popupMenus())
+        menu->standardItemHeight = menuItemHeight;
+}
+
+std::vector<TransformablePopup*> KVJuce_UniversalPatchBrowser::popupMenus()
+{
+    return { &patchLibrary.getCollectionList().listPopup, &patchLibrary.getPatchList().listPopup, &patchLibrary.getSortMenu() };
 }
 
 void KVJuce_UniversalPatchBrowser::paint (juce::Graphics& g)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "browser/shell/BrowserPlaceholders.h"
+#include "browser/library/KVJuce_UPB_PatchLibrary.h"
 #include "browser/shell/KVJuce_UPB_BottomBar.h"
 #include "browser/shell/KVJuce_UPB_MacroSection.h"
 #include "browser/shell/KVJuce_UPB_PatchInfo.h"
@@ -62,8 +62,9 @@ public:
     void resized() override;
 
     juce::ValueTree& getGUIProperties() noexcept { return *guiProperties; }
-    BrowserPlaceholders::PatchList& getPatchList() noexcept { return patchLibrary.getPatchList(); }
-    std::array<BrowserPlaceholders::TagList*, 4> getTagLists() { return patchLibrary.getTagLists(); }
+    KVJuce_UPB_PatchList& getPatchList() noexcept { return patchLibrary.getPatchList(); }
+    // Collection, category, types, timbres.
+    std::array<KVJuce_UPB_List*, 4> getTagLists();
     KVJuce_UPB_Saving& getSavePage() noexcept { return savePage; }
     juce::TextButton& getInitPatchButton() noexcept { return bottomBar.initPatchButton; }
     juce::TextButton& getCloseButton() noexcept { return bottomBar.closeButton; }
@@ -78,7 +79,7 @@ public:
     std::shared_ptr<juce::ValueTree> guiProperties;
     KVJuce_UPB_MacroSection macroSection;
     KVJuce_UPB_PatchInfo patchInfo;
-    BrowserPlaceholders::BrowsePage patchLibrary;
+    KVJuce_UPB_PatchLibrary patchLibrary;
     KVJuce_UPB_Saving savePage;
     KVJuce_UPB_BottomBar bottomBar;
     juce::Label collectionMenu { {}, "PATCH FOLDERS" };
@@ -94,6 +95,7 @@ private:
     // The library and the browse page's filtered sets, in the order a mark visits them.
     std::vector<juce::ValueTree> libraryTrees();
     void updateMenuItemHeight();
+    std::vector<TransformablePopup*> popupMenus();
 
     juce::AffineTransform editorTransform;
     float menuItemHeight = 50.0f;

@@ -1,3 +1,4 @@
+#include "browser/library/PatchListboxRowComponent.h"
 #include "tests/browser/shell/ShellRig.h"
 
 namespace
@@ -164,4 +165,37 @@ TEST(BrowserMarks, AMarkOnTheSelectedPatchShowsInItsOtherCopies)
     rig.browser().patchLibrary.alphaCallback(9, otherRow);
     EXPECT_EQ(entries[ids::Alpha].toString(), "2") << "another row leaves them alone";
     EXPECT_EQ(rig.manager().currentPatchMetadata[ids::Alpha].toString(), "2");
+}
+
+TEST(BrowserMarks, AHeartClickedOnAPatchRowReachesTheFileAndEveryFilteredCopy)
+{
+    MarkRig rig;
+    BrowserTesting::LoadCounter loads(rig.manager());
+    auto& list = rig.browser().getPatchList();
+    const auto row = list.findRow("Warm Pad");
+    ASSERT_GE(row, 0);
+    list.scrollToEnsureRowIsOnscreen(row);
+    Pump::forMilliseconds(10);
+    auto* rowComponent = dynamic_cast<PatchListboxRowComponent*>(list.getComponentForRowNumber(row));
+    ASSERT_NE(rowComponent, nullptr);
+    ASSERT_TRUE(rowComponent->heartButton.isShowing());
+
+    rig.click(rowComponent->heartButton);
+    Pump::forMilliseconds(20);
+
+    EXPECT_EQ(metadataInFile("Warm Pad")[ids::Favourite].toString(), "1");
+    EXPECT_EQ((int) rig.node("Warm Pad")[ids::Favourite], 1);
+    using Column = FilterCascade::Column;
+    int copies = 0;
+    for (const auto column : { Column::collection, Column::category, Column::types, Column::timbres })
+    {
+        const auto copy = rig.browser().patchLibrary.getCascade().set(column).getChildWithProperty(ids::Name, "Warm Pad");
+        if (copy.isValid())
+        {
+            ++copies;
+            EXPECT_EQ((int) copy[ids::Favourite], 1) << "filtered set " << (int) column;
+        }
+    }
+    EXPECT_GT(copies, 0) << "the filtered sets hold the patch";
+    EXPECT_EQ(loads.loads, 0) << "a heart loads nothing";
 }

@@ -62,16 +62,28 @@ TEST(BrowserPages, TheStateTreeIsMadeOnceAndOutlivesTheEditor)
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(&rig.browser().getGUIProperties(), first.get());
 
-    first->setProperty("searchBarText", "pad", nullptr);
-    first->setProperty("showProgChange", true, nullptr);
+    // A collection picked with the mouse, a search typed, the program-change view on.
+    auto& page = rig.browser().patchLibrary;
+    auto& collections = page.getCollectionList();
+    const auto leads = collections.findRow("Leads");
+    ASSERT_GT(leads, 0);
+    rig.clickRow(collections, leads);
+    auto& search = page.getPatchHeader().searchField;
+    rig.click(search);
+    rig.type("lea");
+    page.setProgramChangeView(true);
     rig.browser().showSaveMenu();
     rig.browser().getSavePage().getEditedMetadata().setProperty("name", "Half Typed", nullptr);
+    const auto patchRows = page.getPatchList().getNumRows();
     rig.reopenEditor();
 
     EXPECT_EQ(rig.manager().guiProperties, first) << "no second default tree";
     EXPECT_EQ(&rig.browser().getGUIProperties(), first.get());
-    EXPECT_EQ(first->getProperty("searchBarText").toString(), "pad");
-    EXPECT_TRUE((bool) first->getProperty("showProgChange"));
+    auto& rebuilt = rig.browser().patchLibrary;
+    EXPECT_EQ(rebuilt.getCollectionList().firstSelectedText(), "Leads");
+    EXPECT_EQ(rebuilt.getPatchHeader().searchField.getText(), "lea");
+    EXPECT_TRUE(rebuilt.isProgramChangeViewShown());
+    EXPECT_EQ(rebuilt.getPatchList().getNumRows(), patchRows);
     EXPECT_EQ(pageShown(rig.browser()), "save");
     EXPECT_EQ(rig.browser().getSavePage().getEditedMetadata()["name"].toString(), "Half Typed");
 }
@@ -109,6 +121,13 @@ TEST(BrowserPages, TheFontSizeScalesFontsAndMenus)
     EXPECT_FLOAT_EQ(UPB_StyleSheet::getOswaldFont().getHeight(), 58.5f);
     EXPECT_FLOAT_EQ(UPB_StyleSheet::getRegularFont().getHeight(), 43.5f);
     EXPECT_FLOAT_EQ(browser.getMenuItemHeight(), 75.0f);
+    auto& page = browser.patchLibrary;
+    for (auto* menu : { &page.getCollectionList().listPopup, &page.getPatchList().listPopup, &page.getSortMenu() })
+        EXPECT_FLOAT_EQ(menu->standardItemHeight, 75.0f);
+    Pump::forMilliseconds(10);
+    for (auto* list : browser.getTagLists())
+        EXPECT_EQ(list->getRowHeight(), 52) << list->listStateKey.toString();
+    EXPECT_EQ(page.getPatchList().getRowHeight(), 52);
 
     browser.setEditorTransform(juce::AffineTransform::scale(0.5f));
     EXPECT_FLOAT_EQ(browser.getMenuItemHeight(), 37.5f);

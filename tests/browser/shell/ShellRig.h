@@ -27,6 +27,14 @@ public:
     // The patch's file becomes the current patch, as a load from the list makes it.
     void makeCurrent(const juce::String& name) { manager().loadPatch(fileOf(name).getFullPathName()); }
 
+    // A click in the middle of a list row, scrolled into sight first.
+    void clickRow(juce::ListBox& list, int row)
+    {
+        list.scrollToEnsureRowIsOnscreen(row);
+        mouse.click(list, list.getRowPosition(row, true).toFloat().getCentre());
+        Pump::forMilliseconds(5);
+    }
+
     // The editor closed and opened again over the same processor.
     void reopenEditor()
     {

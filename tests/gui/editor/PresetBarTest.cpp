@@ -137,7 +137,7 @@ TEST(PresetBar, InitPatchLoadsInitAndResetsTheSavePage)
     EXPECT_EQ(savePage.getEditedMetadata()["favourite"].toString(), "0");
     EXPECT_FALSE(savePage.getEditedMetadata().hasProperty("alpha"));
     for (auto* list : rig.browser().getTagLists())
-        EXPECT_EQ(list->selectedRow, 0);
+        EXPECT_EQ(list->getSelectedRowsAsInts(), juce::Array<juce::var> { 0 }) << "ALL";
 
     goTo(rig, Page::browse);
     rig.click(rig.browser().getCloseButton());
