@@ -1,0 +1,228 @@
+#include "browser/library/LibraryReports.h"
+#include "browser/shell/KVJuce_UPB_Saving.h"
+#include "tests/browser/library/BrowsePageStage.h"
+#include "tests/patches/legacy/LegacyFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+using namespace BrowserTesting;
+
+namespace
+{
+// The page's rescans with real worker threads behind their alerts, over the fixture's
+// patch files plus whatever each test adds to the user folder.
+class BrowsePageThreads : public BrowsePageStage, public ::testing::Test
+{
+protected:
+    BrowsePageThreads()
+    {
+        build();
+        page->getRefreshButton().onClick = [this] { page->refreshTask.launchThread (5); };
+    }
+
+    void addPatchFile (const juce::String& fileName, const juce::String& patchName, const juce::String& collection)
+    {
+        FixturePatch patch { patchName, collection, "Pad", {}, "", "", 0, -1 };
+        ASSERT_TRUE (PatchFile::write (makePatchTree (patch), userFolder.getChildFile (fileName)));
+    }
+
+    void addInvalidFiles (int count)
+    {
+        for (int i = 1; i <= count; ++i)
+            ASSERT_TRUE (userFolder.getChildFile ("Broken " + juce::String (i).paddedLeft ('0', 2) + ".xml").replaceWithText ("no patch"));
+    }
+
+    void addLegacyBanks (int count)
+    {
+        using namespace legacy_fixtures;
+        for (int i = 0; i < count; ++i)
+        {
+            RecordContent content;
+            content.name = "Old " + std::to_string (i);
+            content.params = indexedValues (697);
+            const auto bank = makeBank ({ makeRecord (content) });
+            ASSERT_TRUE (userFolder.getChildFile ("Bank " + juce::String (i) + ".pbk").replaceWithData (bank.getData(), bank.getSize()));
+        }
+    }
+
+    // Runs a task to its end: its alert gone and the completion's work visible.
+    void finish (ThreadTasks::LibraryTask& task)
+    {
+        ASSERT_TRUE (Pump::until ([&] { return ! task.isThreadRunning() && task.alert == nullptr; }, 10000));
+        Pump::forMilliseconds (50);
+    }
+
+    juce::StringArray alertTitlesAndFirstLines() const
+    {
+        juce::StringArray shown;
+        for (const auto& alert : alertHost.manager.alerts)
+            shown.add (alert->message.upToFirstOccurrenceOf ("\n", false, false));
+        return shown;
+    }
+};
+
+// Holds a task's body until released, so the test can let the alert's poll queue first.
+struct Gate
+{
+    void wait()
+    {
+        while (! open)
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+    }
+    std::atomic<bool> open { false };
+};
+} // namespace
+
+TEST_F(BrowsePageThreads, RefreshShowsItsProgressAlertAndRebuildsEveryListFromTheNewLibrary)
+{
+    clickTag (collections(), "Leads");
+    addPatchFile ("Fresh.xml", "Fresh", "New");
+    clickButton (page->getRefreshButton());
+    auto* alert = lastAlert();
+    ASSERT_NE (alert, nullptr);
+    EXPECT_EQ (alert->title, "REFRESHING...");
+    EXPECT_TRUE (alert->hasProgressBar);
+    EXPECT_NE (alert->progressComponent, nullptr);
+
+    finish (page->refreshTask);
+    EXPECT_EQ (rowTexts (collections().listTree), "ALL, Init, Leads, New, Pads");
+    EXPECT_EQ (selectedTexts (collections().listTree), "ALL");
+    EXPECT_EQ (selectedTexts (categories().listTree), "ALL");
+    EXPECT_TRUE (patchSet().contains ("Fresh"));
+    EXPECT_FALSE (patchSet().contains ("Loose")); // it has no file
+    EXPECT_TRUE (alertHost.manager.alerts.empty());
+}
+
+// The rescan hands its library over in a message it posts; a poll that ticks before that
+// message has run must not let the completion read the old library.
+TEST_F(BrowsePageThreads, TheCompletionRunsAfterTheLibraryWasSwappedIn)
+{
+    addPatchFile ("Fresh.xml", "Fresh", "New");
+    Gate gate;
+    auto body = page->refreshTask.body;
+    page->refreshTask.body = [&gate, body] {
+        gate.wait();
+        body();
+    };
+    page->refreshTask.launchThread (5);
+
+    // The poll's tick is queued while the loop is held, then the work runs and posts its swap.
+    // The timer thread waits up to 300 ms for a tick already in flight before posting again.
+    juce::Thread::sleep (700);
+    gate.open = true;
+    while (page->refreshTask.isThreadRunning())
+        juce::Thread::sleep (1);
+
+    finish (page->refreshTask);
+    EXPECT_EQ (rowTexts (collections().listTree), "ALL, Init, Leads, New, Pads");
+    EXPECT_TRUE (patchSet().contains ("Fresh"));
+}
+
+TEST_F(BrowsePageThreads, LegacyBanksAskFirstAndConvertIntoTheSaveLocationOnYes)
+{
+    KVJuce_UPB_Saving savePage (juce::ValueTree ("IVT"));
+    page->savingMenu = &savePage;
+    const auto saveFolder = scratch.file ("Saved");
+    guiProperties->setProperty ("lastDirectorySaved", saveFolder.getFullPathName(), nullptr);
+    addLegacyBanks (3);
+    addInvalidFiles (1);
+
+    clickButton (page->getRefreshButton());
+    finish (page->refreshTask);
+    ASSERT_EQ (alertHost.manager.alerts.size(), 1u);
+    EXPECT_EQ (lastAlert()->title, "WARNING");
+    EXPECT_EQ (lastAlert()->message, "3 legacy patches/banks detected.\n Would you like to convert them to be compatible with "
+                                     "this instrument?\n(These will be saved into your default save location).");
+    EXPECT_EQ (lastAlert()->button1.getButtonText(), "Yes");
+    EXPECT_EQ (lastAlert()->button2.getButtonText(), "No");
+
+    answer (0);
+    ASSERT_NE (lastAlert(), nullptr);
+    EXPECT_EQ (lastAlert()->title, "CONVERTING...");
+    finish (page->conversionTask);
+    EXPECT_EQ (saveFolder.findChildFiles (juce::File::findFiles, false, "*.xml").size(), 3);
+    EXPECT_EQ (alertTitlesAndFirstLines(), juce::StringArray { "1 invalid patch(es) detected." });
+}
+
+TEST_F(BrowsePageThreads, NoToTheLegacyQuestionShowsNothingMore)
+{
+    addLegacyBanks (3);
+    addInvalidFiles (2);
+    clickButton (page->getRefreshButton());
+    finish (page->refreshTask);
+    answer (1);
+    Pump::forMilliseconds (50);
+    EXPECT_TRUE (alertHost.manager.alerts.empty());
+    EXPECT_EQ (userFolder.findChildFiles (juce::File::findFiles, false, "*.pbk").size(), 3);
+    EXPECT_EQ (userFolder.findChildFiles (juce::File::findFiles, false, "Old*.xml").size(), 0);
+}
+
+TEST_F(BrowsePageThreads, InvalidAndDuplicateFilesAreReportedAndYesTrashesAndNamesWhatStayed)
+{
+    // No finding, no alert.
+    clickButton (page->getRefreshButton());
+    finish (page->refreshTask);
+    EXPECT_TRUE (alertHost.manager.alerts.empty());
+
+    addInvalidFiles (14);
+    for (auto* file : { "Twin A.xml", "Twin B.xml", "Twin C.xml" })
+        addPatchFile (file, "Twin", "Pads");
+    clickButton (page->getRefreshButton());
+    finish (page->refreshTask);
+
+    ASSERT_EQ (alertHost.manager.alerts.size(), 2u);
+    const auto& duplicates = *alertHost.manager.alerts[0];
+    EXPECT_TRUE (duplicates.message.startsWith ("2 duplicate patch(es) detected.\nOnly one version of these patches will be available.\n\n"));
+    ASSERT_EQ (library().duplicatePatchFiles.size(), 2u);
+    EXPECT_EQ (duplicates.message.fromLastOccurrenceOf ("\n\n", false, false),
+               library().duplicatePatchFiles[0].getFileNameWithoutExtension() + ", "
+                   + library().duplicatePatchFiles[1].getFileNameWithoutExtension() + ", ");
+    EXPECT_EQ (duplicates.button1.getButtonText(), "OK");
+
+    auto& invalid = *alertHost.manager.alerts[1];
+    juce::String names;
+    for (size_t i = 0; i < 11; ++i)
+        names << library().invalidPatchFiles[i].getFileNameWithoutExtension() << ", ";
+    EXPECT_EQ (invalid.message, "14 invalid patch(es) detected.\nWould you like to move these files to trash?\n\n" + names + "...");
+
+    // The fake trash refuses every file: they stay, and one warning names them.
+    platform.refuseTrash = true;
+    answer (0);
+    EXPECT_EQ (platform.trashed.size(), 14u);
+    ASSERT_NE (lastAlert(), nullptr);
+    EXPECT_EQ (lastAlert()->title, "WARNING");
+    EXPECT_EQ (lastAlert()->message, "14 file(s) could not be moved to trash and stayed in place.\n\n" + names + "...");
+    EXPECT_TRUE (userFolder.getChildFile ("Broken 01.xml").existsAsFile());
+}
+
+TEST_F(BrowsePageThreads, YesMovesEveryInvalidFileThroughTheTrashAndSaysNothingMore)
+{
+    addInvalidFiles (2);
+    clickButton (page->getRefreshButton());
+    finish (page->refreshTask);
+    ASSERT_EQ (alertHost.manager.alerts.size(), 1u);
+    EXPECT_TRUE (lastAlert()->message.endsWith ("\n\n" + library().invalidPatchFiles[0].getFileNameWithoutExtension() + ", "
+                                                + library().invalidPatchFiles[1].getFileNameWithoutExtension() + ", "));
+    answer (0);
+    Pump::forMilliseconds (30);
+    EXPECT_EQ (platform.trashed.size(), 2u);
+    EXPECT_FALSE (userFolder.getChildFile ("Broken 01.xml").exists());
+    EXPECT_TRUE (alertHost.manager.alerts.empty());
+}
+
+TEST(LibraryReportsTest, NameListsKeepElevenNamesEachWithItsCommaThenDots)
+{
+    const auto files = [] (int count) {
+        std::vector<juce::File> made;
+        for (int i = 1; i <= count; ++i)
+            made.push_back (juce::File ("/p/N" + juce::String (i) + ".xml"));
+        return made;
+    };
+    EXPECT_EQ (LibraryReports::nameList (files (0)), "");
+    EXPECT_EQ (LibraryReports::nameList (files (2)), "N1, N2, ");
+    EXPECT_EQ (LibraryReports::nameList (files (11)), "N1, N2, N3, N4, N5, N6, N7, N8, N9, N10, N11, ");
+    EXPECT_EQ (LibraryReports::nameList (files (12)), "N1, N2, N3, N4, N5, N6, N7, N8, N9, N10, N11, ...");
+}
