@@ -36,3 +36,13 @@ juce::Image BrowserIcons::getDelete()
 {
     return juce::ImageCache::getFromMemory (BinaryData::delete_icon_png, BinaryData::delete_icon_pngSize);
 }
+
+juce::Image BrowserIcons::getPlus()
+{
+    return juce::ImageCache::getFromMemory (BinaryData::plus_icon_PNG, BinaryData::plus_icon_PNGSize);
+}
+
+juce::Image BrowserIcons::getMinus()
+{
+    return juce::ImageCache::getFromMemory (BinaryData::minus_icon_png, BinaryData::minus_icon_pngSize);
+}

@@ -16,4 +16,7 @@ juce::Image getSort();
 juce::Image getRefresh();
 juce::Image getFolder();
 juce::Image getDelete();
+// The add and remove buttons' ringed plus and minus.
+juce::Image getPlus();
+juce::Image getMinus();
 } // namespace BrowserIcons

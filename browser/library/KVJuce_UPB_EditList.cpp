@@ -7,6 +7,9 @@
 #include "patches/KVJuce_UniversalPatchManager.h"
 #include "patches/PatchIdentifiers.h"
 
+#include <unordered_set>
+#include <vector>
+
 namespace ids = Constants::PatchIdentifiers;
 
 namespace
@@ -137,9 +140,9 @@ juce::Array<juce::var> KVJuce_UPB_EditList::getSelectedRowsAsInts() const
     return ListRowSelection::selectedRows (*this);
 }
 
-void KVJuce_UPB_EditList::appendUnlessListed (const juce::String& tag)
+void KVJuce_UPB_EditList::appendUnlessListed (const juce::String& tag, std::unordered_set<juce::String>& listed)
 {
-    if (tag.isNotEmpty() && tag != ids::Init.toString() && ! pickerTree.getChildWithName (tag).isValid())
+    if (tag.isNotEmpty() && tag != ids::Init.toString() && listed.insert (tag).second)
         pickerTree.appendChild (juce::ValueTree (tag), nullptr);
 }
 
@@ -149,14 +152,21 @@ void KVJuce_UPB_EditList::setDataList (const juce::ValueTree& library, juce::Str
     pickerTree.removeAllChildren (nullptr);
     triggerAsyncUpdate();
     pickerTree.addChild (juce::ValueTree (noTag), 0, nullptr);
+
+    // Libraries hold thousands of patches: the slot names are made once and the listed
+    // tags kept in a set, so each value costs one lookup.
+    std::vector<juce::Identifier> slots;
+    if (multiple)
+        for (int n = 0; n < maximumTags; ++n)
+            slots.emplace_back (attribute + juce::String (n));
+    else
+        slots.emplace_back (attribute);
+
+    std::unordered_set<juce::String> listed;
     for (const auto& node : library)
-    {
-        if (multiple)
-            for (int n = 0; n < maximumTags; ++n)
-                appendUnlessListed (node[juce::Identifier (attribute + juce::String (n))].toString());
-        else
-            appendUnlessListed (node[juce::Identifier (attribute)].toString());
-    }
+        for (const auto& slot : slots)
+            appendUnlessListed (node[slot].toString(), listed);
+
     updateContent();
     sortData();
     triggerAsyncUpdate();

@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <unordered_set>
+
 class KVJuce_UniversalPatchManager;
 class KVJuce_UPB_MDL_Manager;
 
@@ -58,7 +60,7 @@ public:
 private:
     void updateRowHeight();
     juce::StringArray selectedTexts() const;
-    void appendUnlessListed (const juce::String& tag);
+    void appendUnlessListed (const juce::String& tag, std::unordered_set<juce::String>& listed);
     void moveNoTagFirst();
     void selectOnly (int row);
 

@@ -494,7 +494,7 @@ void KVJuce_UPB_PatchLibrary::rebuildAfterRescan()
 void KVJuce_UPB_PatchLibrary::refreshNeighbourPages()
 {
     if (savingMenu != nullptr)
-        savingMenu->refreshTagPickers();
+        savingMenu->refreshListboxes();
 }
 
 juce::String KVJuce_UPB_PatchLibrary::saveLocation() const

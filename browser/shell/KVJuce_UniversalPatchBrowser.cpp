@@ -78,7 +78,8 @@ KVJuce_UniversalPatchBrowser::KVJuce_UniversalPatchBrowser (KVJuce_UniversalPatc
       macroSection (manager.mdlManager),
       patchInfo (manager.mdlManager),
       patchLibrary (manager.patchDirectories, manager, guiProperties, alertManager),
-      savePage (guiProperties->getOrCreateChildWithName ("IVT_State", nullptr))
+      savePage (manager.patchDirectories, guiProperties, manager, alertManager),
+      collectionMenu (manager.patchDirectories, manager.defaultPatchDirectories, guiProperties, manager, alertManager)
 {
     initialise();
 }
@@ -99,6 +100,7 @@ void KVJuce_UniversalPatchBrowser::initialise()
 
     addAndMakeVisible (patchLibrary);
     patchLibrary.savingMenu = &savePage;
+    patchLibrary.collectionMenu = &collectionMenu;
     patchLibrary.getPatchList().updatePaintedPatchRow (mdlManager->selectedNode[ids::Name].toString());
     patchLibrary.favouriteCallback = [this] (bool isFavourite, juce::ValueTree& row) { setPatchFavState (isFavourite, row); };
     patchLibrary.alphaCallback = [this] (int rank, juce::ValueTree& row) { setPatchAlphaState (rank, row); };
@@ -120,9 +122,10 @@ void KVJuce_UniversalPatchBrowser::initialise()
 
     addChildComponent (collectionMenu);
     collectionMenu.setOpaque (true);
-    collectionMenu.setJustificationType (juce::Justification::centred);
-    collectionMenu.setColour (juce::Label::backgroundColourId, lookColour (lookAndFeel, juce::ResizableWindow::backgroundColourId));
     collectionMenu.setVisible (recordedPage() == KVJuce_UPB_BottomBar::directoriesMenu);
+    collectionMenu.savingPanel = &savePage;
+    savePage.saveFolderChanged = [this] (juce::String path)
+    { collectionMenu.saveLocationLabel.setText ("Save Location: " + path, juce::sendNotificationAsync); };
 
     addAndMakeVisible (logo);
     logo.setImage (BuiltInImages::getLogo());
@@ -152,6 +155,7 @@ void KVJuce_UniversalPatchBrowser::showSelectedNode()
     patchLibrary.getPatchList().nodeSelected (node);
     if (! static_cast<bool> (node[ids::Selected]))
         return;
+    savePage.patchSelected (node);
     macroSection.setLabels (node);
     patchInfo.setDisplay (node);
 }
@@ -171,12 +175,14 @@ void KVJuce_UniversalPatchBrowser::showSaveMenu()
     guiProperties->setProperty (saveMenuVisible, true, nullptr);
     bottomBar.setBottomBar (KVJuce_UPB_BottomBar::saveMenu);
     collectionMenu.setVisible (false);
-    savePage.refreshTagPickers();
+    savePage.refreshListboxes();
 }
 
 void KVJuce_UniversalPatchBrowser::showDirectoriesPage()
 {
     guiProperties->setProperty (addCollectionVisible, true, nullptr);
+    collectionMenu.setOpened();
+    collectionMenu.getCollectionPanel().populateList();
     collectionMenu.setVisible (true);
     bottomBar.setBottomBar (KVJuce_UPB_BottomBar::directoriesMenu);
 }
@@ -249,13 +255,14 @@ void KVJuce_UniversalPatchBrowser::setFontSize (float multiplier)
         list->triggerAsyncUpdate();
     patchLibrary.getPatchList().triggerAsyncUpdate();
     patchLibrary.getProgramChangeList().triggerAsyncUpdate();
-    savePage.refreshTagPickers();
+    savePage.refreshListboxes();
     for (auto* box : savePage.getTextBoxes())
     {
         box->setFont (UPB_StyleSheet::getRegularFont());
         box->refresh();
     }
-    collectionMenu.setFont (UPB_StyleSheet::getOswaldFont());
+    collectionMenu.getList().triggerAsyncUpdate();
+    collectionMenu.getCollectionPanel().getList().triggerAsyncUpdate();
     updateMenuItemHeight();
     resized();
 }
@@ -275,7 +282,11 @@ void KVJuce_UniversalPatchBrowser::updateMenuItemHeight()
 
 std::vector<TransformablePopup*> KVJuce_UniversalPatchBrowser::popupMenus()
 {
-    return { &patchLibrary.getCollectionList().listPopup, &patchLibrary.getPatchList().listPopup, &patchLibrary.getSortMenu() };
+    std::vector<TransformablePopup*> menus { &patchLibrary.getCollectionList().listPopup, &patchLibrary.getPatchList().listPopup,
+                                             &patchLibrary.getSortMenu(), &collectionMenu.getList().popup };
+    for (auto* autoFill : savePage.getAutoFillComponents())
+        menus.push_back (&autoFill->popup);
+    return menus;
 }
 
 void KVJuce_UniversalPatchBrowser::paint (juce::Graphics& g)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "browser/library/KVJuce_UPB_PatchLibrary.h"
+#include "browser/shell/KVJuce_UPB_AddCollectionMenu.h"
 #include "browser/shell/KVJuce_UPB_BottomBar.h"
 #include "browser/shell/KVJuce_UPB_MacroSection.h"
 #include "browser/shell/KVJuce_UPB_PatchInfo.h"
@@ -66,6 +67,7 @@ public:
     // Collection, category, types, timbres.
     std::array<KVJuce_UPB_List*, 4> getTagLists();
     KVJuce_UPB_Saving& getSavePage() noexcept { return savePage; }
+    KVJuce_UPB_AddCollectionMenu& getDirectoriesPage() noexcept { return collectionMenu; }
     juce::TextButton& getInitPatchButton() noexcept { return bottomBar.initPatchButton; }
     juce::TextButton& getCloseButton() noexcept { return bottomBar.closeButton; }
     float getMenuItemHeight() const noexcept { return menuItemHeight; }
@@ -82,7 +84,7 @@ public:
     KVJuce_UPB_PatchLibrary patchLibrary;
     KVJuce_UPB_Saving savePage;
     KVJuce_UPB_BottomBar bottomBar;
-    juce::Label collectionMenu { {}, "PATCH FOLDERS" };
+    KVJuce_UPB_AddCollectionMenu collectionMenu;
     juce::ImageComponent logo { "kvLogo" };
     BrowserBorder border;
 

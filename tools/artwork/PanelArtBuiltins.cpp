@@ -88,6 +88,25 @@ juce::Image drawAlphaIcon()
     g.strokePath(alpha, juce::PathStrokeType(6.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
     return icon;
 }
+
+// The directories and save pages' add and remove buttons: a plus or a minus in a ring, white.
+juce::Image drawRingedSignIcon(bool withUpright)
+{
+    juce::Image icon(juce::Image::ARGB, 64, 64, true);
+    juce::Graphics g(icon);
+    g.setColour(juce::Colours::white);
+    g.drawEllipse(5.0f, 5.0f, 54.0f, 54.0f, 5.0f);
+    juce::Path sign;
+    sign.startNewSubPath(19.0f, 32.0f);
+    sign.lineTo(45.0f, 32.0f);
+    if (withUpright)
+    {
+        sign.startNewSubPath(32.0f, 19.0f);
+        sign.lineTo(32.0f, 45.0f);
+    }
+    g.strokePath(sign, juce::PathStrokeType(6.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+    return icon;
+}
 } // namespace
 
 std::vector<BuiltinImage> drawBuiltinImages()
@@ -96,7 +115,9 @@ std::vector<BuiltinImage> drawBuiltinImages()
                                        { "exit_icon.png", drawExitIcon() },
                                        { "heart_outline_icon.png", drawHeartIcon(false) },
                                        { "heart_icon.png", drawHeartIcon(true) },
-                                       { "alpha_icon.png", drawAlphaIcon() } };
+                                       { "alpha_icon.png", drawAlphaIcon() },
+                                       { "plus_icon.PNG", drawRingedSignIcon(true) },
+                                       { "minus_icon.png", drawRingedSignIcon(false) } };
     for (auto& icon : drawBrowsePageIcons())
         images.push_back(std::move(icon));
     return images;

@@ -2,6 +2,7 @@
 #include "gui/toolkit/DefaultLookAndFeel.h"
 #include "tools/snapshot/AlertSheet.h"
 #include "tools/snapshot/ControlSheet.h"
+#include "tools/snapshot/SavePageViews.h"
 #include "tools/snapshot/SnapshotStage.h"
 
 #include <iostream>
@@ -53,7 +54,7 @@ bool renderViews(SnapshotStage& stage, int width, const juce::File& out, const j
     shoot("browser-save");
     browser.showDirectoriesPage();
     shoot("browser-directories");
-    browser.showLoadMenu();
+    shootSavePageViews(stage, shoot);
     settings.setProperty(Nodes::PatchBrowserIsOpen, false, nullptr);
     settings.setProperty(Nodes::ExtendMode, true, nullptr);
     stage.setWidth(width);

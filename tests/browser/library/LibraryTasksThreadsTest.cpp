@@ -123,7 +123,7 @@ TEST_F(BrowsePageThreads, TheCompletionRunsAfterTheLibraryWasSwappedIn)
 
 TEST_F(BrowsePageThreads, LegacyBanksAskFirstAndConvertIntoTheSaveLocationOnYes)
 {
-    KVJuce_UPB_Saving savePage (juce::ValueTree ("IVT"));
+    KVJuce_UPB_Saving savePage (directories, guiProperties, *manager, alertHost.manager);
     page->savingMenu = &savePage;
     const auto saveFolder = scratch.file ("Saved");
     guiProperties->setProperty ("lastDirectorySaved", saveFolder.getFullPathName(), nullptr);

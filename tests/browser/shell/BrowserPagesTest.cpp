@@ -73,7 +73,11 @@ TEST(BrowserPages, TheStateTreeIsMadeOnceAndOutlivesTheEditor)
     rig.type("lea");
     page.setProgramChangeView(true);
     rig.browser().showSaveMenu();
-    rig.browser().getSavePage().getEditedMetadata().setProperty("name", "Half Typed", nullptr);
+    auto& nameBox = *rig.browser().getSavePage().getTextBoxes()[0];
+    rig.click(nameBox);
+    rig.type(" Half Typed");
+    const auto typed = nameBox.getText();
+    ASSERT_TRUE(typed.endsWith(" Half Typed"));
     const auto patchRows = page.getPatchList().getNumRows();
     rig.reopenEditor();
 
@@ -85,7 +89,8 @@ TEST(BrowserPages, TheStateTreeIsMadeOnceAndOutlivesTheEditor)
     EXPECT_TRUE(rebuilt.isProgramChangeViewShown());
     EXPECT_EQ(rebuilt.getPatchList().getNumRows(), patchRows);
     EXPECT_EQ(pageShown(rig.browser()), "save");
-    EXPECT_EQ(rig.browser().getSavePage().getEditedMetadata()["name"].toString(), "Half Typed");
+    EXPECT_EQ(rig.browser().getSavePage().getEditedMetadata()["name"].toString(), typed);
+    EXPECT_EQ(rig.browser().getSavePage().getTextBoxes()[0]->getText(), typed);
 }
 
 TEST(BrowserPages, PageSwitchesMoveTheFlagsAndTheBarTogether)

@@ -117,7 +117,7 @@ TEST(PresetBar, InitPatchLoadsInitAndResetsTheSavePage)
     for (auto* box : savePage.getTextBoxes())
         box->setText("typed");
     for (auto* picker : savePage.getTagPickers())
-        picker->selectedText = "Bass";
+        picker->setToValue(picker->getNumRows() - 1, true, false);
     savePage.getEditedMetadata().setProperty("alpha", "A", nullptr);
     savePage.getEditedMetadata().setProperty("favourite", "1", nullptr);
     for (auto* list : rig.browser().getTagLists())
@@ -133,7 +133,7 @@ TEST(PresetBar, InitPatchLoadsInitAndResetsTheSavePage)
     for (auto* box : savePage.getTextBoxes())
         EXPECT_TRUE(box->getText().isEmpty()) << box->getText();
     for (auto* picker : savePage.getTagPickers())
-        EXPECT_EQ(picker->selectedText, "NO TAG");
+        EXPECT_EQ(picker->getSelectedRowsAsInts(), juce::Array<juce::var>{ 0 });
     EXPECT_EQ(savePage.getEditedMetadata()["favourite"].toString(), "0");
     EXPECT_FALSE(savePage.getEditedMetadata().hasProperty("alpha"));
     for (auto* list : rig.browser().getTagLists())
