@@ -1,5 +1,6 @@
 #include "browser/shell/KVJuce_UniversalPatchBrowser.h"
 
+#include "browser/library/PatchFolderChange.h"
 #include "gui/toolkit/BuiltInImages.h"
 #include "gui/toolkit/UPB_StyleSheet.h"
 #include "patches/KVJuce_UniversalPatchManager.h"
@@ -108,8 +109,6 @@ void KVJuce_UniversalPatchBrowser::initialise()
     addAndMakeVisible (bottomBar);
     bottomBar.setOpaque (true);
     bottomBar.setBottomBar (recordedPage());
-    bottomBar.noteSlider.onValueChange = [this] { patchManager.auditionNote = static_cast<int> (bottomBar.noteSlider.getValue()); };
-    bottomBar.noteSlider.setValue (patchManager.auditionNote, juce::sendNotificationAsync);
 
     addChildComponent (savePage);
     savePage.setOpaque (true);
@@ -132,6 +131,7 @@ void KVJuce_UniversalPatchBrowser::initialise()
     addAndMakeVisible (border);
 
     macroSection.attachMacros (patchManager.parameters);
+    wireActions();
     showSelectedNode();
     setFontSize (UPB_StyleSheet::fontSizeMultiplier);
 }
@@ -178,25 +178,166 @@ void KVJuce_UniversalPatchBrowser::showSaveMenu()
     savePage.refreshListboxes();
 }
 
-void KVJuce_UniversalPatchBrowser::showDirectoriesPage()
+void KVJuce_UniversalPatchBrowser::wireActions()
 {
-    guiProperties->setProperty (addCollectionVisible, true, nullptr);
-    collectionMenu.setOpened();
-    collectionMenu.getCollectionPanel().populateList();
-    collectionMenu.setVisible (true);
-    bottomBar.setBottomBar (KVJuce_UPB_BottomBar::directoriesMenu);
+    auto& patchList = patchLibrary.getPatchList();
+    bottomBar.prevButton.onClick = [&patchList] { patchList.selectPrev (false); };
+    bottomBar.nextButton.onClick = [&patchList] { patchList.selectNext (false); };
+    bottomBar.randomButton.onClick = [this] { selectRandomPatch(); };
+    bottomBar.auditionButton.onStateChange = [this] { auditionStateChanged(); };
+    bottomBar.noteSlider.onValueChange = [this] { patchManager.auditionNote = static_cast<int> (bottomBar.noteSlider.getValue()); };
+    bottomBar.noteSlider.setValue (patchManager.auditionNote, juce::sendNotificationAsync);
+    bottomBar.progChangeButton.onClick = [this] { toggleProgramChangeView(); };
+    bottomBar.saveButton.onClick = [this]
+    {
+        if (bottomBar.saveButton.quickSaveArmed)
+            doQuickSave();
+        else
+            doSaveAs();
+    };
+    bottomBar.clearButton.onClick = [this] { savePage.clearTextBoxes(); };
+
+    const auto rescan = [this] { patchLibrary.refreshTask.launchThread (5); };
+    patchLibrary.getRefreshButton().onClick = rescan;
+    savePage.refreshButton.onClick = rescan;
+    patchLibrary.getDirectoriesButton().onClick = [this] { showDirectoriesPage(); };
+    savePage.directoriesButton.onClick = [this] { showDirectoriesPage(); };
+    collectionMenu.closeButton.onClick = [this] { closeDirectoriesPage(); };
+    patchList.doubleClickCallback = [this] { bottomBar.closeButton.triggerClick(); };
+
+    auto& collections = patchLibrary.getCollectionList();
+    collections.renameCallback = [this] (juce::Identifier newName, juce::Identifier oldName)
+    { renameCollection (newName.toString(), oldName.toString()); };
+    collections.exportCallback = [this] (juce::String collection)
+    {
+        auto& panel = collectionMenu.getCollectionPanel();
+        panel.selectedCollection = collection;
+        panel.exportCollection (true);
+    };
+    collectionMenu.getCollectionPanel().onImportFinished = [this] (int imported, int invalid, int duplicate)
+    { showImportAlert (imported, invalid, duplicate); };
+
+    renameTask.work = [this] { rename.rewriteFiles ([this] { return renameTask.isStopRequested(); },
+                                                    [this] (double done) { renameTask.setProgress (done); }); };
+    renameTask.completion = [this] { finishRename(); };
 }
 
-void KVJuce_UniversalPatchBrowser::doQuickSave()
+void KVJuce_UniversalPatchBrowser::auditionStateChanged()
 {
-    if (isAlertOpen() || patchManager.currentPatchPath.isEmpty())
+    auto& keyboard = patchManager.auditionKeyboardState;
+    if (bottomBar.auditionButton.getState() == juce::Button::buttonDown)
+        keyboard.noteOn (1, patchManager.auditionNote, 0.5f);
+    else
+        keyboard.noteOff (1, patchManager.auditionNote, 0.5f);
+}
+
+void KVJuce_UniversalPatchBrowser::selectRandomPatch()
+{
+    auto& patchList = patchLibrary.getPatchList();
+    const auto rows = patchList.getNumRows();
+    if (rows < 2)
         return;
-    const juce::File file (patchManager.currentPatchPath);
-    if (! file.existsAsFile() || ! file.hasWriteAccess())
+    // With every row selected there is no other row to draw, so the selection is ignored.
+    const bool allSelected = patchList.getNumSelectedRows() >= rows;
+    auto index = patchList.random.nextInt (rows);
+    while (! allSelected && patchList.isRowSelected (index))
+        index = patchList.random.nextInt (rows);
+    mdlManager->selectPatch (patchList.rowText (index), true);
+}
+
+void KVJuce_UniversalPatchBrowser::toggleProgramChangeView()
+{
+    const bool shown = ! patchLibrary.isProgramChangeViewShown();
+    patchLibrary.setProgramChangeView (shown);
+    auto& patchList = patchLibrary.getPatchList();
+    if (! shown)
+    {
+        patchList.updatePaintedPatchRow ({});
         return;
-    // The present sound under the current patch's own metadata, into its own file.
-    const auto metadata = patchManager.currentPatch.getChildWithName (ids::Metadata).createCopy();
-    patchManager.savePatch (metadata, file.getParentDirectory().getFullPathName());
+    }
+    // Leaving the current row unmarked must not load anything.
+    const juce::ScopedValueSetter<bool> quiet (patchList.selectingFromCode, true);
+    if (const auto first = patchList.getSelectedRow (0); first >= 0)
+        patchList.deselectRow (first);
+}
+
+void KVJuce_UniversalPatchBrowser::showDirectoriesPage()
+{
+    collectionMenu.setVisible (true);
+    collectionMenu.setOpened();
+    guiProperties->setProperty (addCollectionVisible, true, nullptr);
+    bottomBar.setBottomBar (KVJuce_UPB_BottomBar::directoriesMenu);
+    collectionMenu.getCollectionPanel().populateList();
+}
+
+void KVJuce_UniversalPatchBrowser::closeDirectoriesPage()
+{
+    collectionMenu.setVisible (false);
+    guiProperties->setProperty (addCollectionVisible, false, nullptr);
+    bottomBar.setBottomBar (static_cast<bool> ((*guiProperties)[saveMenuVisible]) ? KVJuce_UPB_BottomBar::saveMenu
+                                                                                   : KVJuce_UPB_BottomBar::browseMenu);
+    if (collectionMenu.directoriesChangedSinceOpened())
+        patchLibrary.refreshTask.launchThread (5);
+}
+
+void KVJuce_UniversalPatchBrowser::showImportAlert (int imported, int invalid, int duplicate)
+{
+    const bool none = imported < 1;
+    auto message = none ? juce::String ("No valid patches found.\n") : "Imported " + juce::String (imported) + " patches.\n";
+    if (invalid > 0 || duplicate > 0)
+        message << invalid << " invalid patches found.\n"
+                << duplicate << " duplicate patches found.\nInvalid and Duplicate patches have not been imported.";
+    juce::Component::SafePointer<KVJuce_UniversalPatchBrowser> safe (this);
+    alertManager.createAndShowAlert ([safe] (int)
+                                     {
+                                         if (safe != nullptr)
+                                             safe->patchLibrary.refreshTask.launchThread (5);
+                                     },
+                                     none ? "WARNING" : "SUCCESS", message, "OK", {}, {}, false, false);
+}
+
+void KVJuce_UniversalPatchBrowser::renameCollection (const juce::String& newName, const juce::String& oldName)
+{
+    if (newName == oldName)
+        return;
+    if (CollectionRename::isRefusedName (newName))
+    {
+        warn ("Invalid text, please use valid characters.");
+        return;
+    }
+    rename.prepare (mdlManager->libraryTree, oldName, newName);
+    renameTask.oldName = oldName;
+    renameTask.newName = newName;
+    renameTask.libraryCopy = guiProperties->createCopy();
+    renameTask.launchThread (5);
+}
+
+void KVJuce_UniversalPatchBrowser::finishRename()
+{
+    const auto failed = rename.applyToLibrary (mdlManager->libraryTree);
+    mdlManager->writeToFile();
+    mdlManager->populateVTFromFile();
+    patchLibrary.updatePatches();
+    auto& collections = patchLibrary.getCollectionList();
+    collections.setToValue (0, true, false);
+    savePage.setSaveMenuVTs();
+    auto state = renameTask.libraryCopy;
+    state.setProperty ("colLBState", juce::Array<juce::var> { collections.findRow (rename.newName) }, nullptr);
+    patchLibrary.updateListboxesAfterSave (state);
+    patchLibrary.getPatchList().updatePaintedPatchRow ({});
+    if (! failed.isEmpty())
+        warn ("These patches kept the collection '" + rename.oldName + "', their files could not be rewritten:\n"
+              + failed.joinIntoString ("\n"));
+}
+
+void KVJuce_UniversalPatchBrowser::warn (const juce::String& message, std::function<void()> afterwards)
+{
+    alertManager.createAndShowAlert ([afterwards = std::move (afterwards)] (int)
+                                     {
+                                         if (afterwards)
+                                             afterwards();
+                                     },
+                                     "WARNING", message, "OK", {}, {}, false, false);
 }
 
 void KVJuce_UniversalPatchBrowser::setPatchFavState (bool isFavourite, juce::ValueTree& row)
@@ -229,7 +370,7 @@ void KVJuce_UniversalPatchBrowser::applyMark (const PatchMark& mark, juce::Value
     juce::String patchName;
     const auto outcome = mark.write (path, libraryTrees(), patchName);
     if (outcome == PatchMark::Outcome::writeFailed)
-        alertManager.createAndShowAlert ({}, "WARNING", "The mark could not be written into\n'" + path + "'.", "OK", {}, {}, false, false);
+        warn ("The mark could not be written into\n'" + path + "'.");
     if (outcome != PatchMark::Outcome::written)
         return;
 

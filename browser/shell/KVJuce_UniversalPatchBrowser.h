@@ -1,6 +1,7 @@
 #pragma once
 
 #include "browser/library/KVJuce_UPB_PatchLibrary.h"
+#include "browser/shell/CollectionRename.h"
 #include "browser/shell/KVJuce_UPB_AddCollectionMenu.h"
 #include "browser/shell/KVJuce_UPB_BottomBar.h"
 #include "browser/shell/KVJuce_UPB_MacroSection.h"
@@ -9,6 +10,7 @@
 #include "browser/shell/PatchMark.h"
 #include "gui/toolkit/KVJuce_UPB_AlertManager.h"
 #include "gui/toolkit/KVJuce_UPB_LookAndFeel.h"
+#include "gui/toolkit/RenameCollectionTask.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -46,11 +48,28 @@ public:
     void showLoadMenu();
     // The save page, its tag pickers refreshed.
     void showSaveMenu();
-    // The directories page over the page it was opened from.
+    // The directories page over the page it was opened from, its folders noted.
     void showDirectoriesPage();
-    // Saves the present sound over the current patch's file; nothing while an alert is open
-    // or when the current patch has no file that can be written.
+    // Back to the page under it; a changed folder list rescans the library.
+    void closeDirectoriesPage();
+
+    // The save page's entries into a file the dialog names, in any folder.
+    void doSaveAs();
+    // The present sound over the current patch's own file, after its checks; nothing while
+    // an alert is open.
     void doQuickSave();
+    // Saves into folder under the save page's name and brings the lists back as they were;
+    // false, with a warning naming the file and nothing else changed, when it was not written.
+    bool saveActions (juce::String folder);
+    // The collection import's counts, then a rescan once it is dismissed.
+    void showImportAlert (int imported, int invalid, int duplicate);
+
+    // Another listed patch than the selected one, loaded; nothing with fewer than two rows.
+    void selectRandomPatch();
+    void toggleProgramChangeView();
+    // Renames a collection in its files behind a progress alert; refused and unchanged names
+    // start nothing.
+    void renameCollection (const juce::String& newName, const juce::String& oldName);
     void setFontSize (float multiplier);
     // Kept for the popup menus, whose rows become 50 x s x the font-size multiplier high.
     void setEditorTransform (juce::AffineTransform transform);
@@ -86,10 +105,18 @@ public:
     KVJuce_UPB_BottomBar bottomBar;
     KVJuce_UPB_AddCollectionMenu collectionMenu;
     juce::ImageComponent logo { "kvLogo" };
+    ThreadTasks::RenameCollectionTask renameTask { "RENAMING...", true, false, 3000, {}, alertManager };
     BrowserBorder border;
 
 private:
     void initialise();
+    void wireActions();
+    void auditionStateChanged();
+    bool saveTo (const juce::File& target);
+    // Asks to list a folder the library does not scan, so a patch saved there shows.
+    void offerToListFolder (const juce::File& folder);
+    void finishRename();
+    void warn (const juce::String& message, std::function<void()> afterwards = {});
     // The bottom bar group of the page the GUI state records.
     int recordedPage() const;
     void showSelectedNode();
@@ -101,6 +128,7 @@ private:
 
     juce::AffineTransform editorTransform;
     float menuItemHeight = 50.0f;
+    CollectionRename rename;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KVJuce_UniversalPatchBrowser)
 };

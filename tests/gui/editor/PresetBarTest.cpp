@@ -79,6 +79,8 @@ TEST(PresetBar, SaveWithTheCommandKeyQuickSavesWithoutAChangeOfPage)
     const juce::File file(manager.currentPatchPath);
     ASSERT_TRUE(file.existsAsFile());
     rig.processor().getValueTreeState().getParameter("VCO1Amp")->setValueNotifyingHost(0.25f);
+    // Without the confirmation, whose alert would show the browser.
+    manager.qsConfimationState.setProperty("state", false, nullptr);
 
     for (const auto page : { Page::closed, Page::save })
     {
