@@ -1,6 +1,7 @@
 #include "engine/parameters/StateNodes.h"
 #include "gui/toolkit/DefaultLookAndFeel.h"
 #include "tools/snapshot/AlertSheet.h"
+#include "tools/snapshot/BrowserViews.h"
 #include "tools/snapshot/ControlSheet.h"
 #include "tools/snapshot/SavePageViews.h"
 #include "tools/snapshot/SnapshotStage.h"
@@ -9,9 +10,9 @@
 
 // Renders the editor offscreen into PNG files, one per view and skin:
 //   morvex_snapshot_tool --archive <data.cpt4> --patches <factory patch folder> --out <folder> [--width <px>]
-// The views: collapsed, extended, the browser's browse, save and directories pages, and the
-// missing-archive panel collapsed and extended; and the gallery: the toolkit's controls in their
-// states and the in-window alerts.
+// The views: collapsed, extended, the browser's browse, save and directories pages and its rename
+// and quick-save alerts, and the missing-archive panel collapsed and extended; and the gallery: the
+// toolkit's controls in their states and the in-window alerts.
 
 namespace
 {
@@ -55,6 +56,7 @@ bool renderViews(SnapshotStage& stage, int width, const juce::File& out, const j
     browser.showDirectoriesPage();
     shoot("browser-directories");
     shootSavePageViews(stage, shoot);
+    shootBrowserAlertViews(stage, shoot);
     settings.setProperty(Nodes::PatchBrowserIsOpen, false, nullptr);
     settings.setProperty(Nodes::ExtendMode, true, nullptr);
     stage.setWidth(width);
