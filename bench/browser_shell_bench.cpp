@@ -6,6 +6,7 @@
 #include "patches/PatchTree.h"
 #include "processor/EditorFactory.h"
 #include "processor/Paths.h"
+#include "tests/browser/support/ScriptedPlatform.h"
 #include "tests/gui/harness/DesktopWindow.h"
 #include "tools/snapshot/SnapshotStage.h"
 
@@ -16,7 +17,7 @@
 #include <chrono>
 
 // The editor with the patch browser open over a library of 10,000 patches, on a real processor
-// over the built archive. Needs a display: run under the virtual one, as the tests do.
+// over the built archive: painting, opening, idling, marking, saving and renaming. Needs a display: run under the virtual one, as the tests do.
 
 namespace
 {
@@ -150,10 +151,83 @@ void BM_heartClick(benchmark::State& state)
     }
 }
 
+// Save-as from the dialog's answer to the lists restored; the answer alternates between two names.
+void BM_saveAsFromTheDialog(benchmark::State& state)
+{
+    LargeLibraryStage big;
+    ScriptedPlatform platform { Paths::getUserPresetsFolder().getSiblingFile("Trash") };
+    big.stage.editor();
+    big.openBrowser();
+    auto& browser = big.browser();
+    browser.getSavePage().saveFolder = Paths::getUserPresetsFolder();
+    int round = 0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        browser.showSaveMenu();
+        browser.doSaveAs();
+        const auto chosen = Paths::getUserPresetsFolder().getChildFile("Saved " + juce::String(round++ % 2) + ".xml");
+        state.ResumeTiming();
+        platform.finishChooser(chosen);
+    }
+}
+
+// Quick save over the current patch's file, without the question.
+void BM_quickSave(benchmark::State& state)
+{
+    LargeLibraryStage big;
+    big.stage.editor();
+    big.openBrowser();
+    auto& manager = big.manager();
+    manager.mdlManager.selectPatch("Bench", true);
+    manager.qsConfimationState.setProperty("state", false, nullptr);
+    auto& browser = big.browser();
+    browser.getSavePage().getEditedMetadata().setProperty(ids::Name, "Bench", nullptr);
+    for (auto _ : state)
+        browser.doQuickSave();
+    if (browser.isAlertOpen())
+        state.SkipWithError("the quick save asked or warned instead of saving");
+}
+
+// A collection of 1,000 patch files renamed, from the request to the lists rebuilt.
+void BM_renameCollection(benchmark::State& state)
+{
+    LargeLibraryStage big;
+    auto& library = big.manager().mdlManager.libraryTree;
+    for (int i = 0; i < 1000; ++i)
+    {
+        auto patch = PatchTree::createPatchTemplate();
+        auto metadata = patch.getChildWithName(ids::Metadata);
+        const auto name = "Renamed " + juce::String(i);
+        metadata.setProperty(ids::Name, name, nullptr);
+        metadata.setProperty(ids::Collection, "Old", nullptr);
+        const auto file = Paths::getUserPresetsFolder().getChildFile("Rename").getChildFile(name + ".xml");
+        PatchFile::write(patch, file);
+        library.getChild(i).setProperty(ids::Name, name, nullptr);
+        library.getChild(i).setProperty(ids::Path, file.getFullPathName(), nullptr);
+        library.getChild(i).setProperty(ids::Collection, "Old", nullptr);
+    }
+    big.manager().mdlManager.writeToFile();
+    big.stage.editor();
+    big.openBrowser();
+    auto& browser = big.browser();
+    bool renamed = false;
+    for (auto _ : state)
+    {
+        renamed = ! renamed;
+        browser.renameCollection(renamed ? "New" : "Old", renamed ? "Old" : "New");
+        while (browser.renameTask.isThreadRunning() || browser.isAlertOpen())
+            juce::MessageManager::getInstance()->runDispatchLoopUntil(1);
+    }
+}
+
 BENCHMARK(BM_fullRepaintWithBrowser)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_openEditorWithBrowser)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_idleWithBrowserShown)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_heartClick)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_saveAsFromTheDialog)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_quickSave)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_renameCollection)->Unit(benchmark::kMillisecond)->Iterations(4);
 } // namespace
 
 int main(int argc, char** argv)
