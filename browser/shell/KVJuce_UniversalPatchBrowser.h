@@ -105,6 +105,8 @@ public:
     KVJuce_UPB_BottomBar bottomBar;
     KVJuce_UPB_AddCollectionMenu collectionMenu;
     juce::ImageComponent logo { "kvLogo" };
+    // The rename's files, read by the task's worker: declared first, so it outlives the task.
+    CollectionRename rename;
     ThreadTasks::RenameCollectionTask renameTask { "RENAMING...", true, false, 3000, {}, alertManager };
     BrowserBorder border;
 
@@ -128,7 +130,6 @@ private:
 
     juce::AffineTransform editorTransform;
     float menuItemHeight = 50.0f;
-    CollectionRename rename;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KVJuce_UniversalPatchBrowser)
 };

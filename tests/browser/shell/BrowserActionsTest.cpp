@@ -150,7 +150,7 @@ TEST(BrowserActions, ClearBoxesEmptiesTheSavePageAndADoubleClickOnARowCloses)
     EXPECT_FALSE((bool) rig.settings()[Constants::StateNodes::PatchBrowserIsOpen]);
 }
 
-TEST(BrowserActions, TheDirectoriesPageRescansOnCloseOnlyWhenTheFoldersChanged)
+TEST(BrowserRescanThreads, TheDirectoriesPageRescansOnCloseOnlyWhenTheFoldersChanged)
 {
     const struct
     {
@@ -187,7 +187,7 @@ TEST(BrowserActions, TheDirectoriesPageRescansOnCloseOnlyWhenTheFoldersChanged)
         }
 }
 
-TEST(BrowserActions, TheImportReportCountsAndThenRescans)
+TEST(BrowserRescanThreads, TheImportReportCountsAndThenRescans)
 {
     const struct
     {

@@ -59,7 +59,7 @@ struct RenameRig : ShellRig
 };
 } // namespace
 
-TEST(BrowserRename, ACollectionIsRenamedInItsFilesInPlaceAndThenInTheLibrary)
+TEST(BrowserRenameThreads, ACollectionIsRenamedInItsFilesInPlaceAndThenInTheLibrary)
 {
     RenameRig rig;
     const auto filesBefore = patchFiles();
@@ -88,7 +88,7 @@ TEST(BrowserRename, ACollectionIsRenamedInItsFilesInPlaceAndThenInTheLibrary)
     EXPECT_EQ(stored.libraryTree.getChildWithProperty(ids::Name, "Gap")[ids::Collection].toString(), "Synth Leads");
 }
 
-TEST(BrowserRename, AFileThatCannotBeRewrittenKeepsItsCollectionAndIsNamed)
+TEST(BrowserRenameThreads, AFileThatCannotBeRewrittenKeepsItsCollectionAndIsNamed)
 {
     RenameRig rig;
     const auto gap = ShellRig::fileOf("Gap");
@@ -106,7 +106,7 @@ TEST(BrowserRename, AFileThatCannotBeRewrittenKeepsItsCollectionAndIsNamed)
     EXPECT_FALSE(alert.message.contains(ShellRig::fileOf("Duo Lead").getFullPathName()));
 }
 
-TEST(BrowserRename, RefusedAndUnchangedNamesStartNothing)
+TEST(BrowserRenameThreads, RefusedAndUnchangedNamesStartNothing)
 {
     const struct
     {
@@ -130,7 +130,7 @@ TEST(BrowserRename, RefusedAndUnchangedNamesStartNothing)
     }
 }
 
-TEST(BrowserRename, AnExistingCollectionsNameIsTakenAsTyped)
+TEST(BrowserRenameThreads, AnExistingCollectionsNameIsTakenAsTyped)
 {
     RenameRig rig;
     rig.renameTo("Pads");

@@ -112,7 +112,7 @@ TEST(BrowserSaveAs, AnotherNameInTheDialogSavesUnderItAndTheListsKeepTheirSelect
     EXPECT_FALSE(rig.browser().isAlertOpen()) << "the user folder is listed";
 }
 
-TEST(BrowserSaveAs, AnUnlistedFolderIsOfferedAndYesListsItAndRescans)
+TEST(BrowserRescanThreads, AnUnlistedFolderIsOfferedAndYesListsItAndRescans)
 {
     const struct
     {
