@@ -8,12 +8,12 @@ set(MORVEX_BUILTIN_IMAGES
     "${MORVEX_BUILTIN_IMAGE_DIR}/heart_outline_icon.png"
     "${MORVEX_BUILTIN_IMAGE_DIR}/heart_icon.png"
     "${MORVEX_BUILTIN_IMAGE_DIR}/alpha_icon.png"
+    "${MORVEX_BUILTIN_IMAGE_DIR}/plus_icon.PNG"
+    "${MORVEX_BUILTIN_IMAGE_DIR}/minus_icon.png"
     "${MORVEX_BUILTIN_IMAGE_DIR}/sort_icon.png"
     "${MORVEX_BUILTIN_IMAGE_DIR}/refresh_icon.PNG"
     "${MORVEX_BUILTIN_IMAGE_DIR}/folder_icon.png"
-    "${MORVEX_BUILTIN_IMAGE_DIR}/delete_icon.png"
-    "${MORVEX_BUILTIN_IMAGE_DIR}/plus_icon.PNG"
-    "${MORVEX_BUILTIN_IMAGE_DIR}/minus_icon.png")
+    "${MORVEX_BUILTIN_IMAGE_DIR}/delete_icon.png")
 
 add_custom_command(OUTPUT ${MORVEX_BUILTIN_IMAGES}
     COMMAND morvex_builtin_images "${MORVEX_BUILTIN_IMAGE_DIR}"

@@ -17,6 +17,16 @@ juce::Image BrowserIcons::getAlpha()
     return juce::ImageCache::getFromMemory (BinaryData::alpha_icon_png, BinaryData::alpha_icon_pngSize);
 }
 
+juce::Image BrowserIcons::getPlus()
+{
+    return juce::ImageCache::getFromMemory (BinaryData::plus_icon_PNG, BinaryData::plus_icon_PNGSize);
+}
+
+juce::Image BrowserIcons::getMinus()
+{
+    return juce::ImageCache::getFromMemory (BinaryData::minus_icon_png, BinaryData::minus_icon_pngSize);
+}
+
 juce::Image BrowserIcons::getSort()
 {
     return juce::ImageCache::getFromMemory (BinaryData::sort_icon_png, BinaryData::sort_icon_pngSize);
@@ -35,14 +45,4 @@ juce::Image BrowserIcons::getFolder()
 juce::Image BrowserIcons::getDelete()
 {
     return juce::ImageCache::getFromMemory (BinaryData::delete_icon_png, BinaryData::delete_icon_pngSize);
-}
-
-juce::Image BrowserIcons::getPlus()
-{
-    return juce::ImageCache::getFromMemory (BinaryData::plus_icon_PNG, BinaryData::plus_icon_PNGSize);
-}
-
-juce::Image BrowserIcons::getMinus()
-{
-    return juce::ImageCache::getFromMemory (BinaryData::minus_icon_png, BinaryData::minus_icon_pngSize);
 }

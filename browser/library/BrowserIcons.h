@@ -10,13 +10,13 @@ namespace BrowserIcons
 juce::Image getHeartOutline();
 juce::Image getHeart();
 juce::Image getAlpha();
+// The add and remove buttons' ringed plus and minus.
+juce::Image getPlus();
+juce::Image getMinus();
 
 // The browse page's buttons: sort menu, library refresh, patch folders, clear program changes.
 juce::Image getSort();
 juce::Image getRefresh();
 juce::Image getFolder();
 juce::Image getDelete();
-// The add and remove buttons' ringed plus and minus.
-juce::Image getPlus();
-juce::Image getMinus();
 } // namespace BrowserIcons

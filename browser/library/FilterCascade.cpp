@@ -2,6 +2,8 @@
 
 #include "patches/PatchIdentifiers.h"
 
+#include <unordered_set>
+
 namespace ids = Constants::PatchIdentifiers;
 
 namespace
@@ -50,15 +52,18 @@ FilterCascade::FilterCascade (juce::ValueTree& libraryTree)
 {
 }
 
-juce::Identifier FilterCascade::numberedTag (const juce::Identifier& attribute, int k)
+const juce::Identifier& FilterCascade::numberedTag (const juce::Identifier& attribute, int k)
 {
+    // Making an identifier looks its text up in the string pool, too slow once per patch and tag.
     static const auto types = makeNumbered (ids::Types);
     static const auto timbres = makeNumbered (ids::Timbres);
     if (k < cachedTagSlots && attribute == ids::Types)
         return types[(size_t) k];
     if (k < cachedTagSlots && attribute == ids::Timbres)
         return timbres[(size_t) k];
-    return attribute.toString() + juce::String (k);
+    thread_local juce::Identifier other;
+    other = attribute.toString() + juce::String (k);
+    return other;
 }
 
 void FilterCascade::filter (const juce::ValueTree& source, juce::ValueTree& dest, const juce::Identifier& tag, bool add,
@@ -124,48 +129,146 @@ void FilterCascade::doAndOrFiltering (bool andMode, const juce::ValueTree& sourc
     }
 }
 
-void FilterCascade::change (Column column, const juce::Identifier& tag, bool add, bool andMode, const juce::ValueTree& listTree)
+juce::ValueTree& FilterCascade::set (Column column)
+{
+    makeCopies ((size_t) column);
+    return sets[(size_t) column];
+}
+
+const juce::ValueTree& FilterCascade::contents (Column column) const
+{
+    return contents ((size_t) column);
+}
+
+std::vector<juce::ValueTree> FilterCascade::heldSets() const
+{
+    std::vector<juce::ValueTree> held;
+    for (size_t index = 0; index < sets.size(); ++index)
+        if (! standsForLeft[index])
+            held.push_back (sets[index]);
+    return held;
+}
+
+const juce::ValueTree& FilterCascade::contents (size_t index) const
+{
+    for (;; --index)
+    {
+        if (! standsForLeft[index])
+            return sets[index];
+        if (index == 0)
+            return library;
+    }
+}
+
+void FilterCascade::standForLeft (size_t index)
+{
+    sets[index].removeAllChildren (nullptr);
+    standsForLeft[index] = true;
+}
+
+void FilterCascade::makeCopies (size_t index)
+{
+    if (! standsForLeft[index])
+        return;
+    if (index > 0)
+        makeCopies (index - 1);
+    sets[index].copyPropertiesAndChildrenFrom (index > 0 ? sets[index - 1] : library, nullptr);
+    standsForLeft[index] = false;
+}
+
+void FilterCascade::clear (size_t index)
+{
+    sets[index].removeAllChildren (nullptr);
+    standsForLeft[index] = false;
+}
+
+bool FilterCascade::change (Column column, const juce::Identifier& tag, bool add, bool andMode, const juce::ValueTree& listTree)
 {
     const auto index = (size_t) column;
-    remembered[index] = tag;
+    const bool copiesLeft = tag == ids::All && add;
+    // "ALL" again over a set that already copies its neighbour changes nothing. The
+    // library is not followed here, so a collection click always counts as a change.
+    if (index > 0 && copiesLeft && standsForLeft[index] && remembered[index] == ids::All)
+        return false;
 
-    switch (column)
+    remembered[index] = tag;
+    const juce::Identifier attributes[] = { ids::Collection, ids::Category, ids::Types, ids::Timbres };
+    const auto& attribute = attributes[index];
+
+    if (copiesLeft)
+        standForLeft (index);
+    else if (tag == ids::All)
+        clear (index);
+    else if (index >= 2 && andMode)
     {
-        case Column::collection: filter (library, sets[0], tag, add, ids::Collection); break;
-        case Column::category: filter (sets[0], sets[1], tag, add, ids::Category); break;
-        case Column::types: doAndOrFiltering (andMode, sets[1], sets[2], tag, add, ids::Types, listTree); break;
-        case Column::timbres: doAndOrFiltering (andMode, sets[2], sets[3], tag, add, ids::Timbres, listTree); break;
+        // The set is rebuilt from its source unless no tag is selected, when it stays.
+        if (hasSelectedRow (listTree))
+        {
+            clear (index);
+            doAndOrFiltering (true, contents (index - 1), sets[index], tag, add, attribute, listTree);
+        }
+    }
+    else
+    {
+        makeCopies (index);
+        filter (index > 0 ? contents (index - 1) : library, sets[index], tag, add, attribute);
     }
 
     // Each list to the right is refilled with "ALL" selected, which copies the set to its left.
     for (auto right = index + 1; right < sets.size(); ++right)
     {
         remembered[right] = ids::All;
-        sets[right].copyPropertiesAndChildrenFrom (sets[right - 1], nullptr);
+        standForLeft (right);
     }
+    return true;
 }
+
+bool FilterCascade::hasSelectedRow (const juce::ValueTree& listTree)
+{
+    for (const auto& row : listTree)
+        if (static_cast<bool> (row[ids::Selected]))
+            return true;
+    return false;
+}
+
+namespace
+{
+// Keeps each tag's first appearance; the set makes the test for one cheap in a large library.
+struct FirstSeen
+{
+    void add (const juce::var* value, juce::StringArray& into)
+    {
+        if (value == nullptr)
+            return;
+        auto text = value->toString();
+        if (text.isNotEmpty() && seen.insert (text).second)
+            into.add (std::move (text));
+    }
+
+    std::unordered_set<juce::String> seen;
+};
+} // namespace
 
 FilterCascade::Tags FilterCascade::collectTags (const juce::ValueTree& set)
 {
     Tags tags;
-    const auto addNumbered = [] (const juce::ValueTree& patch, const juce::Identifier& attribute, juce::StringArray& found) {
+    FirstSeen collections, categories, types, timbres;
+    const auto addNumbered = [] (const juce::ValueTree& patch, const juce::Identifier& attribute, FirstSeen& seen,
+                                 juce::StringArray& into) {
         for (int k = 0;; ++k)
         {
             const auto* value = patch.getPropertyPointer (numberedTag (attribute, k));
             if (value == nullptr)
                 return;
-            if (auto text = value->toString(); text.isNotEmpty())
-                found.addIfNotAlreadyThere (text);
+            seen.add (value, into);
         }
     };
     for (const auto& patch : set)
     {
-        if (auto collection = patch[ids::Collection].toString(); collection.isNotEmpty())
-            tags.collections.addIfNotAlreadyThere (collection);
-        if (auto category = patch[ids::Category].toString(); category.isNotEmpty())
-            tags.categories.addIfNotAlreadyThere (category);
-        addNumbered (patch, ids::Types, tags.types);
-        addNumbered (patch, ids::Timbres, tags.timbres);
+        collections.add (patch.getPropertyPointer (ids::Collection), tags.collections);
+        categories.add (patch.getPropertyPointer (ids::Category), tags.categories);
+        addNumbered (patch, ids::Types, types, tags.types);
+        addNumbered (patch, ids::Timbres, timbres, tags.timbres);
     }
     return tags;
 }

@@ -3,6 +3,7 @@
 #include <juce_data_structures/juce_data_structures.h>
 
 #include <array>
+#include <vector>
 
 // The metadata library narrowed in four steps, from left to right: collection,
 // category, types, timbres. Each step keeps its result as a set of copies of
@@ -11,6 +12,12 @@
 // where the lists' own "ALL" re-selections would bring them step by step.
 // Types and timbres match any selected tag (OR) or all of them (AND). Tags
 // compare exactly, case included. Message thread only; needs no window.
+//
+// A set that is a copy of its left neighbour (the library, for the collection
+// set) is made only when someone asks for it (set()); until then contents()
+// reads the neighbour, so a click over a large library copies nothing. The
+// collection set thus follows the library while "ALL" is selected; whoever
+// changes the library selects a collection row again, as a rescan does.
 class FilterCascade
 {
 public:
@@ -33,9 +40,16 @@ public:
 
     // A row of `column` with `tag` was selected (add) or deselected. For types and
     // timbres, `listTree` is that list's tree, whose "selected" rows AND mode reads.
-    void change (Column column, const juce::Identifier& tag, bool add, bool andMode, const juce::ValueTree& listTree);
+    // False when nothing changed: "ALL" selected again over an unchanged set to its left.
+    bool change (Column column, const juce::Identifier& tag, bool add, bool andMode, const juce::ValueTree& listTree);
 
-    juce::ValueTree& set (Column column) noexcept { return sets[(size_t) column]; }
+    // The set itself, its copies made first if it still stands for its left neighbour.
+    juce::ValueTree& set (Column column);
+    // What the set holds, without copying: the set itself or the neighbour it copies.
+    const juce::ValueTree& contents (Column column) const;
+    // The sets holding copies of their own; the others read these or the library. What
+    // changes a patch's node in the library and in these changes it in every set.
+    std::vector<juce::ValueTree> heldSets() const;
     const juce::Identifier& rememberedTag (Column column) const noexcept { return remembered[(size_t) column]; }
 
     static Tags collectTags (const juce::ValueTree& set);
@@ -50,14 +64,23 @@ public:
                                   const juce::Identifier& tag, bool add, const juce::Identifier& attribute,
                                   const juce::ValueTree& listTree);
 
-    // "types0", "types1", ...: the numbered property holding a patch's k-th tag.
-    static juce::Identifier numberedTag (const juce::Identifier& attribute, int k);
+    // "types0", "types1", ...: the numbered property holding a patch's k-th tag. The
+    // reference stays valid until the next call.
+    static const juce::Identifier& numberedTag (const juce::Identifier& attribute, int k);
 
     juce::ValueTree& library;
 
 private:
+    void standForLeft (size_t index);
+    void makeCopies (size_t index);
+    void clear (size_t index);
+    static bool hasSelectedRow (const juce::ValueTree& listTree);
+    const juce::ValueTree& contents (size_t index) const;
+
     std::array<juce::ValueTree, 4> sets;
     std::array<juce::Identifier, 4> remembered;
+    // True while the set is a copy of its left neighbour not yet made.
+    std::array<bool, 4> standsForLeft {};
 };
 
 // The patch list's search: the field's text without a leading '~', which asks

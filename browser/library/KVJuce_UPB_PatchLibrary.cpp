@@ -2,6 +2,7 @@
 
 #include "browser/library/BrowserIcons.h"
 #include "browser/library/LibraryReports.h"
+#include "browser/shell/KVJuce_UPB_AddCollectionMenu.h"
 #include "browser/shell/KVJuce_UPB_Saving.h"
 #include "gui/toolkit/KVJuce_UPB_AlertManager.h"
 #include "patches/KVJuce_UPB_StateTrees.h"
@@ -14,7 +15,6 @@ namespace
 {
 const juce::Identifier searchBarTextKey { "searchBarText" };
 const juce::Identifier showProgChangeKey { "showProgChange" };
-const juce::Identifier lastDirectorySavedKey { "lastDirectorySaved" };
 
 constexpr float hiddenFraction = 0.2f;
 constexpr float shownFraction = 0.1666f;
@@ -126,14 +126,19 @@ KVJuce_UPB_PatchLibrary::KVJuce_UPB_PatchLibrary (juce::Array<juce::File>&, KVJu
 void KVJuce_UPB_PatchLibrary::restoreSelections()
 {
     // Each restored list refills the lists to its right with "ALL" selected, which
-    // overwrites their stored rows; so every list restores what was stored before.
-    const auto stored = guiProperties != nullptr ? guiProperties->createCopy() : juce::ValueTree();
+    // overwrites their stored rows; so each list gets back what was stored before.
+    if (guiProperties == nullptr)
+        return;
+    const auto stored = guiProperties->createCopy();
     const std::tuple<KVJuce_UPB_List*, bool> lists[] = { { &collectionList, true }, { &categoryList, true },
                                                           { &typesList, false }, { &timbresList, false } };
     for (const auto& [list, exclusive] : lists)
     {
-        clearSelection (*list);
-        selectStoredRows (*list, stored[list->listStateKey], exclusive);
+        if (stored.hasProperty (list->listStateKey))
+            guiProperties->setProperty (list->listStateKey, stored[list->listStateKey], nullptr);
+        else
+            guiProperties->removeProperty (list->listStateKey, nullptr);
+        setListboxState (*list, list->listStateKey, exclusive);
     }
 }
 
@@ -265,13 +270,6 @@ void KVJuce_UPB_PatchLibrary::updateListboxesAfterSave (juce::ValueTree snapshot
 
 void KVJuce_UPB_PatchLibrary::setListboxState (KVJuce_UPB_List& list, juce::Identifier key, bool exclusive)
 {
-    clearSelection (list);
-    if (guiProperties != nullptr)
-        selectStoredRows (list, (*guiProperties)[key], exclusive);
-}
-
-void KVJuce_UPB_PatchLibrary::clearSelection (KVJuce_UPB_List& list)
-{
     if (juce::MessageManager::existsAndIsCurrentThread() && list.isUpdatePending())
         list.handleUpdateNowIfNeeded();
 
@@ -279,11 +277,11 @@ void KVJuce_UPB_PatchLibrary::clearSelection (KVJuce_UPB_List& list)
     for (auto row : list.listTree)
         row.setProperty (ids::Selected, false, nullptr);
     list.triggerAsyncUpdate();
-}
 
-void KVJuce_UPB_PatchLibrary::selectStoredRows (KVJuce_UPB_List& list, const juce::var& stored, bool exclusive)
-{
-    // A copy: each selection stores the list's rows under the list's key again.
+    if (guiProperties == nullptr)
+        return;
+    // A copy: each selection stores the list's rows under the same key again.
+    const auto stored = (*guiProperties)[key];
     if (const auto* rows = stored.getArray())
         for (const auto& row : juce::Array<juce::var> (*rows))
         {
@@ -406,15 +404,17 @@ juce::Array<juce::Identifier> KVJuce_UPB_PatchLibrary::selectedTags (const KVJuc
 void KVJuce_UPB_PatchLibrary::refreshFilters (const juce::Identifier& listType, const juce::Identifier& tag, bool add)
 {
     using Column = FilterCascade::Column;
+    bool changed = false;
     if (listType == collectionList.listTree.getType())
-        cascade.change (Column::collection, tag, add, false, collectionList.listTree);
+        changed = cascade.change (Column::collection, tag, add, false, collectionList.listTree);
     else if (listType == categoryList.listTree.getType())
-        cascade.change (Column::category, tag, add, false, categoryList.listTree);
+        changed = cascade.change (Column::category, tag, add, false, categoryList.listTree);
     else if (listType == typesList.listTree.getType())
-        cascade.change (Column::types, tag, add, typesAndFlag, typesList.listTree);
+        changed = cascade.change (Column::types, tag, add, typesAndFlag, typesList.listTree);
     else if (listType == timbresList.listTree.getType())
-        cascade.change (Column::timbres, tag, add, timbresAndFlag, timbresList.listTree);
-    else
+        changed = cascade.change (Column::timbres, tag, add, timbresAndFlag, timbresList.listTree);
+    // Unchanged sets would refill every list exactly as it is.
+    if (! changed)
         return;
 
     refillListsRightOf (listType);
@@ -428,7 +428,7 @@ void KVJuce_UPB_PatchLibrary::refillListsRightOf (const juce::Identifier& listTy
 
     if (listType == collectionList.listTree.getType())
     {
-        const auto tags = FilterCascade::collectTags (cascade.set (Column::collection));
+        const auto tags = FilterCascade::collectTags (cascade.contents (Column::collection));
         for (const auto& collection : tags.collections)
             collectionList.setData (collection);
         collectionList.sortData (-1);
@@ -438,13 +438,13 @@ void KVJuce_UPB_PatchLibrary::refillListsRightOf (const juce::Identifier& listTy
     }
     else if (listType == categoryList.listTree.getType())
     {
-        const auto tags = FilterCascade::collectTags (cascade.set (Column::category));
+        const auto tags = FilterCascade::collectTags (cascade.contents (Column::category));
         typesList.setDataList (tags.types.strings);
         timbresList.setDataList (tags.timbres.strings);
     }
     else if (listType == typesList.listTree.getType())
     {
-        timbresList.setDataList (FilterCascade::collectTags (cascade.set (Column::types)).timbres.strings);
+        timbresList.setDataList (FilterCascade::collectTags (cascade.contents (Column::types)).timbres.strings);
     }
 }
 
@@ -452,12 +452,14 @@ void KVJuce_UPB_PatchLibrary::populatePatchListbox (bool fromFilters)
 {
     patchList.listTree.removeAllChildren (nullptr);
     patchList.triggerAsyncUpdate();
-    const auto& source = fromFilters ? cascade.set (FilterCascade::Column::timbres) : mdlManager.libraryTree;
+    const auto& source = fromFilters ? cascade.contents (FilterCascade::Column::timbres) : mdlManager.libraryTree;
     for (const auto& patch : source)
         if (search.matches (patch))
+        {
+            const auto* alpha = patch.getPropertyPointer (ids::Alpha);
             patchList.setPatchData (patch[ids::Name].toString(), patch[ids::Path].toString(),
-                                    static_cast<int> (patch[ids::Favourite]),
-                                    patch.hasProperty (ids::Alpha) ? static_cast<int> (patch[ids::Alpha]) : -1);
+                                    static_cast<int> (patch[ids::Favourite]), alpha != nullptr ? static_cast<int> (*alpha) : -1);
+        }
     patchList.sortPatchData (patchList.sortType);
 }
 
@@ -494,15 +496,15 @@ void KVJuce_UPB_PatchLibrary::rebuildAfterRescan()
 void KVJuce_UPB_PatchLibrary::refreshNeighbourPages()
 {
     if (savingMenu != nullptr)
-        savingMenu->refreshListboxes();
+        savingMenu->setSaveMenuVTs();
+    if (collectionMenu != nullptr)
+        collectionMenu->getCollectionPanel().populateList();
 }
 
 juce::String KVJuce_UPB_PatchLibrary::saveLocation() const
 {
-    // The save page's folder starts as the stored last save folder.
-    if (savingMenu == nullptr || guiProperties == nullptr)
-        return {};
-    return (*guiProperties)[lastDirectorySavedKey].toString();
+    // Empty without a save page: the conversion then writes into the user folder.
+    return savingMenu != nullptr ? savingMenu->saveFolder.getFullPathName() : juce::String();
 }
 
 void KVJuce_UPB_PatchLibrary::launchLegacyPatchesDialogue()

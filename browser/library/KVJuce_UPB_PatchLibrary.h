@@ -125,9 +125,6 @@ private:
     void initTasks();
     // The constructor's restore of the four tag lists from the GUI state as it was before.
     void restoreSelections();
-    // Deselects every row, also in the tree, and asks for the list's refresh.
-    void clearSelection (KVJuce_UPB_List& list);
-    void selectStoredRows (KVJuce_UPB_List& list, const juce::var& storedRows, bool exclusive);
     void clearAllProgramChanges();
     void rebuildAfterRescan();
     void refreshNeighbourPages();

@@ -34,6 +34,7 @@ KVJuce_UPB_AddCollectionMenu::KVJuce_UPB_AddCollectionMenu (juce::Array<juce::Fi
                                                                   &resetButton, &collectionPanel, &whiteBorder })
         addAndMakeVisible (child);
 
+    setIconImages (saveLocationButton, BrowserIcons::getFolder());
     setIconImages (closeButton, BuiltInImages::getExitIcon());
     setIconImages (addButton, BrowserIcons::getPlus());
     setIconImages (removeButton, BrowserIcons::getMinus());

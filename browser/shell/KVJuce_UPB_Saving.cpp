@@ -96,6 +96,8 @@ KVJuce_UPB_Saving::KVJuce_UPB_Saving (juce::Array<juce::File>&, std::shared_ptr<
 
     for (auto* button : { &refreshButton, &directoriesButton })
         addAndMakeVisible (*button);
+    setIconImages (refreshButton, BrowserIcons::getRefresh());
+    setIconImages (directoriesButton, BrowserIcons::getFolder());
     addAndMakeVisible (whiteBorder);
 
     const auto source = guiProperties->getChildWithName (savePageState);

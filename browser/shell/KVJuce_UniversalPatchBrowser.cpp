@@ -358,10 +358,11 @@ std::array<KVJuce_UPB_List*, 4> KVJuce_UniversalPatchBrowser::getTagLists()
 
 std::vector<juce::ValueTree> KVJuce_UniversalPatchBrowser::libraryTrees()
 {
-    using Column = FilterCascade::Column;
-    auto& cascade = patchLibrary.getCascade();
-    return { mdlManager->libraryTree, cascade.set (Column::collection), cascade.set (Column::category),
-             cascade.set (Column::types), cascade.set (Column::timbres) };
+    // The sets that only stand for their neighbours show the library's nodes already.
+    std::vector<juce::ValueTree> trees { mdlManager->libraryTree };
+    for (auto& set : patchLibrary.getCascade().heldSets())
+        trees.push_back (set);
+    return trees;
 }
 
 void KVJuce_UniversalPatchBrowser::applyMark (const PatchMark& mark, juce::ValueTree& row)

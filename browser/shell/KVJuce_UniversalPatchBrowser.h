@@ -123,7 +123,7 @@ private:
     int recordedPage() const;
     void showSelectedNode();
     void applyMark (const PatchMark& mark, juce::ValueTree& row);
-    // The library and the browse page's filtered sets, in the order a mark visits them.
+    // The library and the browse page's filtered sets that hold copies, in the order a mark visits them.
     std::vector<juce::ValueTree> libraryTrees();
     void updateMenuItemHeight();
     std::vector<TransformablePopup*> popupMenus();

@@ -1,6 +1,7 @@
 #include "engine/parameters/StateNodes.h"
 #include "gui/toolkit/DefaultLookAndFeel.h"
 #include "tools/snapshot/AlertSheet.h"
+#include "tools/snapshot/BrowsePageViews.h"
 #include "tools/snapshot/BrowserViews.h"
 #include "tools/snapshot/ControlSheet.h"
 #include "tools/snapshot/SavePageViews.h"
@@ -116,6 +117,7 @@ int main(int argc, char* argv[])
             SnapshotStage stage(options);
             ok = renderViews(stage, width, out, skinNames[skin]) && ok;
             ok = renderGallery(out, skin) && ok;
+            ok = renderBrowsePageViews(stage, skin, skinNames[skin], out, [](const juce::Image& image, const juce::File& file) { return write(image, file); }) && ok;
         }
         ok = renderMissingArchive(options, width, out, skinNames[skin]) && ok;
     }

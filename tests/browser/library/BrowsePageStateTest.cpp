@@ -1,3 +1,4 @@
+#include "browser/library/PatchListboxRowComponent.h"
 #include "patches/KVJuce_UPB_StateTrees.h"
 #include "tests/browser/library/BrowsePageStage.h"
 #include "tests/processor/ProcessorScratch.h"
@@ -229,4 +230,25 @@ TEST_F(BrowsePageState, ClearAllAsksAndClearsEverySlotOnlyOnClear)
         EXPECT_EQ (slots.getChild (i)[states::AssignedPatch].toString(), "Empty");
         EXPECT_EQ (slots.getChild (i)[states::SlotPath].toString(), "");
     }
+}
+
+TEST_F(BrowsePageState, HeartsAndAlphaRanksOfPatchRowsReachTheBrowsersCallbacks)
+{
+    build();
+    juce::StringArray heard;
+    page->favouriteCallback = [&] (bool isFavourite, juce::ValueTree& row) {
+        heard.add (row.getType().toString() + (isFavourite ? " loved" : " unloved"));
+    };
+    page->alphaCallback = [&] (int alpha, juce::ValueTree& row) { heard.add (row.getType().toString() + " alpha " + juce::String (alpha)); };
+
+    auto* row = dynamic_cast<PatchListboxRowComponent*> (patches().getComponentForRowNumber (patches().findRow ("Gap")));
+    ASSERT_NE (row, nullptr);
+    clickButton (row->heartButton);
+    clickButton (row->heartButton);
+    auto gap = patches().listTree.getChildWithName ("Gap");
+    gap.setProperty ("alpha", 3, nullptr);
+    gap.removeProperty ("alpha", nullptr);
+    gap.setProperty ("multidrag", true, nullptr);
+    EXPECT_EQ (heard, (juce::StringArray { "Gap loved", "Gap unloved", "Gap alpha 3", "Gap alpha -1" }));
+    EXPECT_EQ (selectedTexts (collections().listTree), "ALL");
 }

@@ -1,4 +1,5 @@
 #include "browser/library/LibraryReports.h"
+#include "browser/shell/KVJuce_UPB_AddCollectionMenu.h"
 #include "browser/shell/KVJuce_UPB_Saving.h"
 #include "tests/browser/library/BrowsePageStage.h"
 #include "tests/patches/legacy/LegacyFixtures.h"
@@ -78,6 +79,17 @@ struct Gate
 
 TEST_F(BrowsePageThreads, RefreshShowsItsProgressAlertAndRebuildsEveryListFromTheNewLibrary)
 {
+    KVJuce_UPB_Saving savePage (manager->patchDirectories, guiProperties, *manager, alertHost.manager);
+    KVJuce_UPB_AddCollectionMenu directoriesPage (manager->patchDirectories, manager->defaultPatchDirectories, guiProperties,
+                                                  *manager, alertHost.manager);
+    page->savingMenu = &savePage;
+    page->collectionMenu = &directoriesPage;
+    const auto lists = [&] {
+        return rowTexts (savePage.getTagPickers()[0]->pickerTree) + " | "
+               + rowTexts (directoriesPage.getCollectionPanel().getCollections());
+    };
+    ASSERT_FALSE (lists().contains ("New"));
+
     clickTag (collections(), "Leads");
     addPatchFile ("Fresh.xml", "Fresh", "New");
     clickButton (page->getRefreshButton());
@@ -94,6 +106,9 @@ TEST_F(BrowsePageThreads, RefreshShowsItsProgressAlertAndRebuildsEveryListFromTh
     EXPECT_TRUE (patchSet().contains ("Fresh"));
     EXPECT_FALSE (patchSet().contains ("Loose")); // it has no file
     EXPECT_TRUE (alertHost.manager.alerts.empty());
+    // The save page's collection picker and the directories page's collection list follow.
+    EXPECT_TRUE (lists().upToFirstOccurrenceOf (" | ", false, false).contains ("New")) << lists();
+    EXPECT_TRUE (lists().fromFirstOccurrenceOf (" | ", false, false).contains ("New")) << lists();
 }
 
 // The rescan hands its library over in a message it posts; a poll that ticks before that
@@ -107,6 +122,12 @@ TEST_F(BrowsePageThreads, TheCompletionRunsAfterTheLibraryWasSwappedIn)
         gate.wait();
         body();
     };
+    bool completedOnMessageThread = false;
+    auto completion = page->refreshTask.completion;
+    page->refreshTask.completion = [&, completion] {
+        completedOnMessageThread = juce::MessageManager::getInstance()->isThisTheMessageThread();
+        completion();
+    };
     page->refreshTask.launchThread (5);
 
     // The poll's tick is queued while the loop is held, then the work runs and posts its swap.
@@ -117,16 +138,18 @@ TEST_F(BrowsePageThreads, TheCompletionRunsAfterTheLibraryWasSwappedIn)
         juce::Thread::sleep (1);
 
     finish (page->refreshTask);
+    EXPECT_TRUE (completedOnMessageThread);
     EXPECT_EQ (rowTexts (collections().listTree), "ALL, Init, Leads, New, Pads");
     EXPECT_TRUE (patchSet().contains ("Fresh"));
 }
 
 TEST_F(BrowsePageThreads, LegacyBanksAskFirstAndConvertIntoTheSaveLocationOnYes)
 {
-    KVJuce_UPB_Saving savePage (directories, guiProperties, *manager, alertHost.manager);
+    KVJuce_UPB_Saving savePage (manager->patchDirectories, guiProperties, *manager, alertHost.manager);
     page->savingMenu = &savePage;
+    // As after a save-as, which moves the save page's folder only.
     const auto saveFolder = scratch.file ("Saved");
-    guiProperties->setProperty ("lastDirectorySaved", saveFolder.getFullPathName(), nullptr);
+    savePage.saveFolder = saveFolder;
     addLegacyBanks (3);
     addInvalidFiles (1);
 

@@ -170,6 +170,11 @@ TEST(BrowserMarks, AMarkOnTheSelectedPatchShowsInItsOtherCopies)
 TEST(BrowserMarks, AHeartClickedOnAPatchRowReachesTheFileAndEveryFilteredCopy)
 {
     MarkRig rig;
+    // A chosen collection makes the filtered sets hold copies of their own.
+    auto& collections = rig.browser().patchLibrary.getCollectionList();
+    rig.clickRow(collections, collections.findRow("Pads"));
+    Pump::forMilliseconds(10);
+    ASSERT_FALSE(rig.browser().patchLibrary.getCascade().heldSets().empty());
     BrowserTesting::LoadCounter loads(rig.manager());
     auto& list = rig.browser().getPatchList();
     const auto row = list.findRow("Warm Pad");
@@ -189,13 +194,13 @@ TEST(BrowserMarks, AHeartClickedOnAPatchRowReachesTheFileAndEveryFilteredCopy)
     int copies = 0;
     for (const auto column : { Column::collection, Column::category, Column::types, Column::timbres })
     {
-        const auto copy = rig.browser().patchLibrary.getCascade().set(column).getChildWithProperty(ids::Name, "Warm Pad");
-        if (copy.isValid())
+        const auto copy = rig.browser().patchLibrary.getCascade().contents(column).getChildWithProperty(ids::Name, "Warm Pad");
+        if (copy.isValid() && copy != rig.node("Warm Pad"))
         {
             ++copies;
             EXPECT_EQ((int) copy[ids::Favourite], 1) << "filtered set " << (int) column;
         }
     }
-    EXPECT_GT(copies, 0) << "the filtered sets hold the patch";
+    EXPECT_GT(copies, 0) << "the filtered sets hold copies of the patch";
     EXPECT_EQ(loads.loads, 0) << "a heart loads nothing";
 }
