@@ -233,7 +233,8 @@ TEST_F(SavePage, ARebuiltPageBringsBackItsEntriesAndTheTagsTheLibraryStillHas)
     addRow (types).textBar.setText ("Fresh", true);
     clickCentre (addRow (types).addButton);
     Pump::forMilliseconds (10);
-    ASSERT_EQ (pickedTags (types), "Fresh, Lead");
+    ASSERT_EQ (pickedTags (types), "Fresh, Lead") << "adding a tag keeps the tags chosen before";
+    field (2).setText ("Typed just before closing", true);
 
     page = nullptr;
     build();
@@ -241,6 +242,7 @@ TEST_F(SavePage, ARebuiltPageBringsBackItsEntriesAndTheTagsTheLibraryStillHas)
     EXPECT_EQ (field (name).getText(), "My Patch");
     EXPECT_EQ (field (author).getText(), "Cleo");
     EXPECT_EQ (ivt ("name"), "My Patch");
+    EXPECT_EQ (field (2).getText(), "Typed just before closing");
     EXPECT_EQ (pickedTags (collection), "Leads");
     EXPECT_EQ (pickedTags (types), "Lead") << "the library never had \"Fresh\"";
     EXPECT_EQ (ivt ("types0"), "Lead");
