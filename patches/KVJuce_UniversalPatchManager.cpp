@@ -138,7 +138,12 @@ bool KVJuce_UniversalPatchManager::savePatch (juce::ValueTree userMetadata, juce
     const auto folderFile = folderFromPath (folder);
     const auto target = folderFile ? KV_PatchFileName::patchFileIn (*folderFile, userMetadata[ids::Name].toString())
                                    : std::nullopt;
-    if (! target)
+    return target && savePatch (userMetadata, *target);
+}
+
+bool KVJuce_UniversalPatchManager::savePatch (juce::ValueTree userMetadata, const juce::File& target)
+{
+    if (target == juce::File() || target.isDirectory())
         return false;
 
     auto patch = PatchTree::createPatchTemplate();
@@ -149,15 +154,15 @@ bool KVJuce_UniversalPatchManager::savePatch (juce::ValueTree userMetadata, juce
     moveMacroLabels (patch, userMetadata);
 
     // Only a patch that reached the disk changes the live state.
-    if (! PatchFile::write (patch, *target))
+    if (! PatchFile::write (patch, target))
         return false;
 
     if (macroManager != nullptr)
         macroManager->setMacroNames (patch.getChildWithName (ids::MacroData));
     setCurrentPatch (patch);
-    putSavedFileIntoLibrary (*target);
+    putSavedFileIntoLibrary (target);
 
-    const auto savedPath = target->getFullPathName();
+    const auto savedPath = target.getFullPathName();
     if (currentPatchPath != savedPath)
     {
         currentPatchPath = savedPath;

@@ -73,6 +73,10 @@ public:
         legal file name inside the folder or the file could not be written. */
     virtual bool savePatch (juce::ValueTree userMetadata, juce::String folder);
 
+    /** The same save into the given file, whatever its name: an existing patch is
+        overwritten in place. False, with nothing changed, when it could not be written. */
+    bool savePatch (juce::ValueTree userMetadata, const juce::File& target);
+
     /** Rewrites the metadata and macro names of the patch file at the metadata's
         "path" into folder under its "name"; its sound stays as stored. False when
         the file cannot be read as a patch, the name gives no legal file name or

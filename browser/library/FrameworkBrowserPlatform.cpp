@@ -17,7 +17,10 @@ void FrameworkBrowserPlatform::choose (Chooser kind, const juce::String& title, 
     switch (kind)
     {
         case Chooser::openFile: flags = juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles; break;
-        case Chooser::saveFile: flags = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles; break;
+        case Chooser::saveFile:
+            flags = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
+                    | juce::FileBrowserComponent::warnAboutOverwriting;
+            break;
         case Chooser::folder: flags = juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectDirectories; break;
     }
 

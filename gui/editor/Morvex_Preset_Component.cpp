@@ -59,11 +59,11 @@ void Morvex_Preset_Component::initialiseNavButtons(KVJuce_UniversalPatchBrowser&
     {
         if (browser.isVisible() && saveMenuVisible(browser))
         {
-            browser.showLoadMenu(false);
+            browser.showLoadMenu();
             return;
         }
         setBrowserOpen(settings, ! browser.isVisible());
-        browser.showLoadMenu(false);
+        browser.showLoadMenu();
     };
     saveButton.onClick = [&browser, settings = userSettings]() mutable
     {

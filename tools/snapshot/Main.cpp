@@ -2,6 +2,7 @@
 #include "gui/toolkit/DefaultLookAndFeel.h"
 #include "tools/snapshot/AlertSheet.h"
 #include "tools/snapshot/BrowsePageViews.h"
+#include "tools/snapshot/BrowserViews.h"
 #include "tools/snapshot/ControlSheet.h"
 #include "tools/snapshot/GlobalPanelViews.h"
 #include "tools/snapshot/SavePageViews.h"
@@ -54,13 +55,14 @@ bool renderViews(SnapshotStage& stage, int width, const juce::File& out, const j
     stage.setWidth(width);
     shoot("collapsed");
     settings.setProperty(Nodes::PatchBrowserIsOpen, true, nullptr);
-    browser.showLoadMenu(false);
+    browser.showLoadMenu();
     shoot("browser-browse");
     browser.showSaveMenu();
     shoot("browser-save");
     browser.showDirectoriesPage();
     shoot("browser-directories");
     shootSavePageViews(stage, shoot);
+    shootBrowserAlertViews(stage, shoot);
     settings.setProperty(Nodes::PatchBrowserIsOpen, false, nullptr);
     settings.setProperty(Nodes::ExtendMode, true, nullptr);
     stage.setWidth(width);

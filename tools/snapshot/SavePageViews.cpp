@@ -66,5 +66,5 @@ void shootSavePageViews (SnapshotStage& stage, const std::function<void (const j
     collections.getList().selectRow (collections.getCollections().indexOf (collections.getCollections().getChildWithName ("Pads")));
     settle();
     shoot ("browser-directories-chosen");
-    browser.showLoadMenu (false);
+    browser.showLoadMenu();
 }

@@ -148,15 +148,16 @@ TEST(EditorCommands, EveryCommandByItsKeyPress)
     EXPECT_TRUE(rig.root().perform(unknown));
 }
 
-TEST(EditorCommands, PreviousAndNextStepThroughTheLibraryWithoutWrapping)
+TEST(EditorCommands, PreviousAndNextStepThroughThePatchListWithoutWrapping)
 {
     EditorRig rig;
     rig.editor();
     rig.focusRoot();
-    const auto& library = rig.processor().getPatchManager()->mdlManager.libraryTree;
-    ASSERT_GE(library.getNumChildren(), 3);
-    const auto nameAt = [&library](int i) { return library.getChild(i)["name"].toString(); };
-    const auto last = library.getNumChildren() - 1;
+    // Stepping follows the browse page's patch list, in its sorted order.
+    auto& list = rig.browser().getPatchList();
+    ASSERT_GE(list.getNumRows(), 3);
+    const auto nameAt = [&list](int i) { return list.rowText(i); };
+    const auto last = list.getNumRows() - 1;
 
     rig.processor().getPatchManager()->mdlManager.selectPatch(nameAt(1), true);
     ASSERT_EQ(rig.currentPatchName(), nameAt(1));

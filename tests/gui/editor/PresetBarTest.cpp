@@ -21,7 +21,7 @@ void goTo(EditorRig& rig, Page page)
     if (page == Page::save || page == Page::directoriesFromSave)
         browser.showSaveMenu();
     else
-        browser.showLoadMenu(false);
+        browser.showLoadMenu();
     if (page == Page::directoriesFromBrowse || page == Page::directoriesFromSave)
         browser.showDirectoriesPage();
 }
@@ -31,7 +31,8 @@ Page pageOf(EditorRig& rig)
     auto& state = rig.browser().getGUIProperties();
     if (! rig.browser().isVisible())
         return Page::closed;
-    if ((bool) state["addCollectionVisible"])
+    // The folders flag outlives a switch to the save page; the page's visibility tells.
+    if (rig.browser().collectionMenu.isVisible())
         return (bool) state["saveMenuVisible"] ? Page::directoriesFromSave : Page::directoriesFromBrowse;
     return (bool) state["saveMenuVisible"] ? Page::save : Page::browse;
 }
@@ -78,6 +79,8 @@ TEST(PresetBar, SaveWithTheCommandKeyQuickSavesWithoutAChangeOfPage)
     const juce::File file(manager.currentPatchPath);
     ASSERT_TRUE(file.existsAsFile());
     rig.processor().getValueTreeState().getParameter("VCO1Amp")->setValueNotifyingHost(0.25f);
+    // Without the confirmation, whose alert would show the browser.
+    manager.qsConfimationState.setProperty("state", false, nullptr);
 
     for (const auto page : { Page::closed, Page::save })
     {
@@ -100,9 +103,9 @@ TEST(PresetBar, TheFontSizeSettingScalesTheBrowserAndItsPopupRows)
         rig.settings().setProperty(Nodes::UPBFontSize, index, nullptr);
         EXPECT_FLOAT_EQ(UPB_StyleSheet::fontSizeMultiplier, multiplier);
         const auto s = static_cast<float>(editor.getWidth()) / 2607.0f;
-        EXPECT_FLOAT_EQ(rig.browser().getPopup().standardItemHeight, 50.0f * s * multiplier);
+        EXPECT_FLOAT_EQ(rig.browser().getMenuItemHeight(), 50.0f * s * multiplier);
         editor.setSize(1500, 951);
-        EXPECT_FLOAT_EQ(rig.browser().getPopup().standardItemHeight, 50.0f * (1500.0f / 2607.0f) * multiplier);
+        EXPECT_FLOAT_EQ(rig.browser().getMenuItemHeight(), 50.0f * (1500.0f / 2607.0f) * multiplier);
         editor.setSize(1185, 751);
     }
 }
@@ -136,7 +139,7 @@ TEST(PresetBar, InitPatchLoadsInitAndResetsTheSavePage)
     EXPECT_EQ(savePage.getEditedMetadata()["favourite"].toString(), "0");
     EXPECT_FALSE(savePage.getEditedMetadata().hasProperty("alpha"));
     for (auto* list : rig.browser().getTagLists())
-        EXPECT_EQ(list->selectedRow, 0);
+        EXPECT_EQ(list->getSelectedRowsAsInts(), juce::Array<juce::var> { 0 }) << "ALL";
 
     goTo(rig, Page::browse);
     rig.click(rig.browser().getCloseButton());

@@ -1,0 +1,160 @@
+// The browser's save road: save-as through the dialog, quick save over the current
+// patch's own file, and the shared last stage that writes and brings the lists back.
+
+#include "browser/library/BrowserPlatform.h"
+#include "browser/shell/KVJuce_UniversalPatchBrowser.h"
+#include "patches/KVJuce_UniversalPatchManager.h"
+#include "patches/KV_PatchFileName.h"
+#include "patches/PatchIdentifiers.h"
+
+namespace
+{
+namespace ids = Constants::PatchIdentifiers;
+
+// The key that, held over "Save", turns it into quick save.
+#if JUCE_MAC
+const char* const quickSaveKeyName = "Command";
+#else
+const char* const quickSaveKeyName = "Ctrl";
+#endif
+
+bool isInsideOrEqual (const juce::File& folder, const juce::Array<juce::File>& directories)
+{
+    for (const auto& directory : directories)
+        if (folder.getFullPathName().equalsIgnoreCase (directory.getFullPathName()) || folder.isAChildOf (directory))
+            return true;
+    return false;
+}
+} // namespace
+
+void KVJuce_UniversalPatchBrowser::doSaveAs()
+{
+    const auto location = savePage.saveFolder;
+    if (location.getFullPathName().isEmpty() || ! location.exists())
+    {
+        savePage.showInvalidLocationWarning();
+        return;
+    }
+
+    auto& metadata = savePage.getEditedMetadata();
+    juce::Component::SafePointer<KVJuce_UniversalPatchBrowser> safe (this);
+    BrowserPlatform::current().choose (
+        BrowserPlatform::Chooser::saveFile, "Save Patch", location.getChildFile (metadata[ids::Name].toString()), "*.xml",
+        [safe] (juce::File chosen)
+        {
+            if (safe == nullptr || chosen == juce::File())
+                return;
+            auto& browser = *safe;
+            auto& page = browser.savePage;
+            const auto folder = chosen.getParentDirectory();
+            if (folder.getFullPathName() != page.saveFolder.getFullPathName())
+            {
+                page.saveFolder = folder;
+                browser.collectionMenu.saveLocationLabel.setText ("Save Location: " + folder.getFullPathName(),
+                                                                  juce::sendNotificationAsync);
+            }
+            auto& entries = page.getEditedMetadata();
+            const auto name = chosen.getFileNameWithoutExtension();
+            if (name != entries[ids::Name].toString())
+            {
+                entries.setProperty (ids::Name, name, nullptr);
+                page.getTextBoxes()[0]->setText (name, false);
+            }
+            if (name.isEmpty() || ! browser.saveActions (page.saveFolder.getFullPathName()))
+                return;
+            browser.showLoadMenu();
+            if (! isInsideOrEqual (page.saveFolder, *browser.browserDirectories))
+                browser.offerToListFolder (page.saveFolder);
+        });
+}
+
+void KVJuce_UniversalPatchBrowser::offerToListFolder (const juce::File& folder)
+{
+    juce::Component::SafePointer<KVJuce_UniversalPatchBrowser> safe (this);
+    alertManager.createAndShowAlert (
+        [safe, folder] (int button)
+        {
+            if (safe == nullptr || button != 0)
+                return;
+            safe->collectionMenu.addDirectory (folder);
+            safe->patchLibrary.refreshTask.launchThread (5);
+            safe->showLoadMenu();
+        },
+        "WARNING",
+        "Could not find the directory for your newly saved patch. Would you like to add this directory now?\n This process "
+        "will rescan all patches.",
+        "Yes", "No", {}, false, false);
+}
+
+void KVJuce_UniversalPatchBrowser::doQuickSave()
+{
+    if (isAlertOpen())
+        return;
+    const juce::File file (patchManager.currentPatchPath);
+    if (patchManager.currentPatchPath.isEmpty() || ! file.existsAsFile())
+    {
+        warn ("'" + file.getFullPathName() + "'\nFile not found");
+        return;
+    }
+
+    const auto current = patchManager.currentPatchMetadata[ids::Name].toString();
+    const auto entered = savePage.getEditedMetadata()[ids::Name].toString();
+    if (current != entered)
+    {
+        warn (juce::String ("Could not find file to overwrite.\nIf you want to create a new patch, press Save without the ")
+              + quickSaveKeyName + " key.\nThe current patch '" + current + ".xml' does not match '"
+              + (entered.isEmpty() ? juce::String (" ") : entered) + "'");
+        return;
+    }
+
+    auto& confirmation = patchManager.qsConfimationState;
+    if (! static_cast<bool> (confirmation["state"]))
+    {
+        saveTo (file);
+        return;
+    }
+    juce::Component::SafePointer<KVJuce_UniversalPatchBrowser> safe (this);
+    alertManager.createAndShowAlert (
+        [safe] (int button)
+        {
+            if (safe == nullptr || button == 2)
+                return;
+            if (button == 1)
+                safe->patchManager.qsConfimationState.setProperty ("state", false, nullptr);
+            // The file as it is when the answer comes.
+            safe->saveTo (juce::File (safe->patchManager.currentPatchPath));
+        },
+        "WARNING",
+        "This action will overwrite the currently selected patch. Do you want to continue?\nSelect OK & Hide to not show "
+        "this message again when this plugin is reopened.",
+        "OK", "OK & Hide", "Cancel", false, false);
+}
+
+bool KVJuce_UniversalPatchBrowser::saveActions (juce::String folder)
+{
+    const auto name = savePage.getEditedMetadata()[ids::Name].toString();
+    const auto target = juce::File::isAbsolutePath (folder) ? KV_PatchFileName::patchFileIn (juce::File (folder), name)
+                                                             : std::nullopt;
+    if (! target)
+    {
+        warn ("The patch could not be saved as\n'" + folder + juce::File::getSeparatorString() + name + ".xml'.");
+        return false;
+    }
+    return saveTo (*target);
+}
+
+bool KVJuce_UniversalPatchBrowser::saveTo (const juce::File& target)
+{
+    const auto selections = guiProperties->createCopy();
+    if (! patchManager.savePatch (savePage.getEditedMetadata(), target))
+    {
+        warn ("The patch could not be saved as\n'" + target.getFullPathName() + "'.");
+        return false;
+    }
+    mdlManager->writeToFile();
+    mdlManager->populateVTFromFile();
+    patchLibrary.updatePatches();
+    patchLibrary.getCollectionList().setToValue (0, true, false);
+    patchLibrary.updateListboxesAfterSave (selections);
+    return true;
+}
