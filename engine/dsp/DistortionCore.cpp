@@ -44,8 +44,7 @@ void KV_OversamplingFilter::process(float* samples, int count) noexcept
 }
 
 DistortionCore::DistortionCore()
-    : toneCoefficients(new Coefficients(1.0f, 0.0f, 1.0f, 0.0f)),
-      toneFilters { Filter(toneCoefficients), Filter(toneCoefficients) }
+    : toneCoefficients(new Coefficients(1.0f, 0.0f, 1.0f, 0.0f))
 {
     prepare(sampleRate);
 }
@@ -64,8 +63,8 @@ void DistortionCore::prepare(float rate)
 
     // The tone corner depends on the rate, so a new rate recomputes it.
     updateToneFilter();
-    for (auto& filter : toneFilters)
-        filter.reset();
+    for (auto& section : toneSections)
+        section.reset();
 
     for (size_t c = 0; c < 2; ++c)
     {
@@ -132,32 +131,30 @@ void DistortionCore::process(float* const* channels, int numChannels, int n, Dri
     for (int i = 0; i < count; ++i)
         driveRamp[(size_t) i] = start + (float) i * step;
 
-    for (int c = 0; c < std::min(numChannels, 2); ++c)
+    numChannels = std::min(numChannels, 2);
+    for (int c = 0; c < numChannels; ++c)
     {
-        float* io = channels[c];
         float* x = oversampled[(size_t) c].data();
         std::fill(x, x + count, 0.0f);
         for (int i = 0; i < n; ++i)
-            x[factor * i] = (float) factor * io[i];
-
+            x[factor * i] = (float) factor * channels[c][i];
         upFilters[(size_t) c].process(x, count);
-        lowShelves.processPreReplacing(x, c, count);
-        highShelves.processPreReplacing(x, c, count);
-
+    }
+    emphasise(0, numChannels, count);
+    for (int c = 0; c < numChannels; ++c)
+    {
+        float* x = oversampled[(size_t) c].data();
         auto& shaper = shapers[(size_t) c];
         for (int i = 0; i < count; ++i)
             x[i] = shaper.process((59.0f * driveRamp[(size_t) i] + 1.0f) * x[i] * 0.4f);
-
-        lowShelves.processPostReplacing(x, c, count);
-        highShelves.processPostReplacing(x, c, count);
-
-        float* block[] = { x };
-        juce::dsp::AudioBlock<float> oversampledBlock(block, 1, (size_t) count);
-        toneFilters[(size_t) c].process(juce::dsp::ProcessContextReplacing<float>(oversampledBlock));
-
+    }
+    emphasise(1, numChannels, count);
+    for (int c = 0; c < numChannels; ++c)
+    {
+        float* x = oversampled[(size_t) c].data();
         downFilters[(size_t) c].process(x, count);
         for (int i = 0; i < n; ++i)
-            io[i] = x[factor * i];
+            channels[c][i] = x[factor * i];
     }
 
     if (switchedOn)
@@ -166,5 +163,55 @@ void DistortionCore::process(float* const* channels, int numChannels, int n, Dri
         for (int c = 0; c < numChannels; ++c)
             for (int i = 0; i < fade; ++i)
                 channels[c][i] *= (float) i / (float) fade;
+    }
+}
+
+void DistortionCore::emphasise(int direction, int numChannels, int count) noexcept
+{
+    const bool post = direction == 1;
+    const float* tone = toneCoefficients->getRawCoefficients();
+    if (! lowShelves.isSteady() || ! highShelves.isSteady())
+    {
+        for (int c = 0; c < numChannels; ++c)
+        {
+            float* x = oversampled[(size_t) c].data();
+            if (post)
+            {
+                lowShelves.processPostReplacing(x, c, count);
+                highShelves.processPostReplacing(x, c, count);
+                auto& section = toneSections[(size_t) c];
+                for (int i = 0; i < count; ++i)
+                    x[i] = section.stepFirstOrder(tone, x[i]);
+                section.flush();
+            }
+            else
+            {
+                lowShelves.processPreReplacing(x, c, count);
+                highShelves.processPreReplacing(x, c, count);
+            }
+        }
+        return;
+    }
+
+    // The same sections in the same order per channel, their recursions interleaved.
+    const float* low = lowShelves.coefficientsOf(direction);
+    const float* high = highShelves.coefficientsOf(direction);
+    for (int c = 0; c < numChannels; ++c)
+    {
+        float* x = oversampled[(size_t) c].data();
+        auto lowSection = lowShelves.sectionOf(direction, c);
+        auto highSection = highShelves.sectionOf(direction, c);
+        auto toneSection = toneSections[(size_t) c];
+        for (int i = 0; i < count; ++i)
+        {
+            const float y = highSection.stepSecondOrder(high, lowSection.stepSecondOrder(low, x[i]));
+            x[i] = post ? toneSection.stepFirstOrder(tone, y) : y;
+        }
+        for (auto* section : { &lowSection, &highSection, &toneSection })
+            section->flush();
+        lowShelves.sectionOf(direction, c) = lowSection;
+        highShelves.sectionOf(direction, c) = highSection;
+        if (post)
+            toneSections[(size_t) c] = toneSection;
     }
 }

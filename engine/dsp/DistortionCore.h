@@ -56,13 +56,16 @@ public:
     void process(float* const* channels, int numChannels, int n, DriveSpan drive, bool switchedOn) noexcept;
 
 private:
-    using Filter = juce::dsp::IIR::Filter<float>;
     using Coefficients = juce::dsp::IIR::Coefficients<float>;
 
     static constexpr double driveRampTime = 0.005; // seconds per unit of drive
     static constexpr int fadeInLength = 32;
 
     void updateToneFilter() noexcept;
+    // The emphasis filters before (direction 0) or after (1) the shaper, and after them the
+    // tone low-pass, over n oversampled samples of every channel: one loop for all sections
+    // and channels while no emphasis glides, else each filter over each channel in turn.
+    void emphasise(int direction, int numChannels, int count) noexcept;
 
     float sampleRate = 44100.0f;
     std::array<KV_OversamplingFilter, 2> upFilters;
@@ -77,5 +80,5 @@ private:
     std::array<float, maxBlock * factor> driveRamp {};
     float toneAmount = 0.0f;
     Coefficients::Ptr toneCoefficients;
-    std::array<Filter, 2> toneFilters;
+    std::array<TdfSection, 2> toneSections;
 };
