@@ -193,25 +193,41 @@ void DistortionCore::emphasise(int direction, int numChannels, int count) noexce
         return;
     }
 
-    // The same sections in the same order per channel, their recursions interleaved.
-    const float* low = lowShelves.coefficientsOf(direction);
-    const float* high = highShelves.coefficientsOf(direction);
+    if (numChannels == 2)
+        emphasiseSteadily<2>(direction, count);
+    else
+        emphasiseSteadily<1>(direction, count);
+}
+
+template <int numChannels>
+void DistortionCore::emphasiseSteadily(int direction, int count) noexcept
+{
+    // The same sections in the same order per channel, the recursions of all interleaved.
+    const bool post = direction == 1;
+    const float* toneDesign = toneCoefficients->getRawCoefficients();
+    const float* lowDesign = lowShelves.coefficientsOf(direction);
+    const float* highDesign = highShelves.coefficientsOf(direction);
+    std::array<TdfSection, numChannels> lows, highs, tones;
     for (int c = 0; c < numChannels; ++c)
     {
-        float* x = oversampled[(size_t) c].data();
-        auto lowSection = lowShelves.sectionOf(direction, c);
-        auto highSection = highShelves.sectionOf(direction, c);
-        auto toneSection = toneSections[(size_t) c];
-        for (int i = 0; i < count; ++i)
+        lows[(size_t) c] = lowShelves.sectionOf(direction, c);
+        highs[(size_t) c] = highShelves.sectionOf(direction, c);
+        tones[(size_t) c] = toneSections[(size_t) c];
+    }
+    for (int i = 0; i < count; ++i)
+        for (size_t c = 0; c < (size_t) numChannels; ++c)
         {
-            const float y = highSection.stepSecondOrder(high, lowSection.stepSecondOrder(low, x[i]));
-            x[i] = post ? toneSection.stepFirstOrder(tone, y) : y;
+            float& x = oversampled[c][(size_t) i];
+            const float y = highs[c].stepSecondOrder(highDesign, lows[c].stepSecondOrder(lowDesign, x));
+            x = post ? tones[c].stepFirstOrder(toneDesign, y) : y;
         }
-        for (auto* section : { &lowSection, &highSection, &toneSection })
+    for (int c = 0; c < numChannels; ++c)
+    {
+        for (auto* section : { &lows[(size_t) c], &highs[(size_t) c], &tones[(size_t) c] })
             section->flush();
-        lowShelves.sectionOf(direction, c) = lowSection;
-        highShelves.sectionOf(direction, c) = highSection;
+        lowShelves.sectionOf(direction, c) = lows[(size_t) c];
+        highShelves.sectionOf(direction, c) = highs[(size_t) c];
         if (post)
-            toneSections[(size_t) c] = toneSection;
+            toneSections[(size_t) c] = tones[(size_t) c];
     }
 }

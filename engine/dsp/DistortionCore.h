@@ -66,6 +66,8 @@ private:
     // tone low-pass, over n oversampled samples of every channel: one loop for all sections
     // and channels while no emphasis glides, else each filter over each channel in turn.
     void emphasise(int direction, int numChannels, int count) noexcept;
+    template <int numChannels>
+    void emphasiseSteadily(int direction, int count) noexcept;
 
     float sampleRate = 44100.0f;
     std::array<KV_OversamplingFilter, 2> upFilters;
