@@ -22,25 +22,41 @@ void KV_OversamplingFilter::prepare(float oversampledRate) noexcept
 
 void KV_OversamplingFilter::reset() noexcept
 {
-    low.fill(0.0f);
-    band.fill(0.0f);
+    state = {};
+}
+
+float KV_OversamplingFilter::step(float x, State& s) const noexcept
+{
+    for (size_t k = 0; k < 4; ++k)
+    {
+        float& l = s.low[k];
+        float& b = s.band[k];
+        const float nextLow = m00 * l + m01 * b + n0 * x;
+        b = m10 * l + m11 * b + n1 * x;
+        x = l = nextLow;
+    }
+    return x;
 }
 
 void KV_OversamplingFilter::process(float* samples, int count) noexcept
 {
-    // The state lives in locals: samples could alias the members, which would
-    // force a store and reload of every state per sample.
-    float l0 = low[0], l1 = low[1], l2 = low[2], l3 = low[3];
-    float b0 = band[0], b1 = band[1], b2 = band[2], b3 = band[3];
-    const auto section = [this](float x, float& l, float& b) {
-        const float nextLow = m00 * l + m01 * b + n0 * x;
-        b = m10 * l + m11 * b + n1 * x;
-        return l = nextLow;
-    };
+    State s = state;
     for (int i = 0; i < count; ++i)
-        samples[i] = section(section(section(section(samples[i], l0, b0), l1, b1), l2, b2), l3, b3);
-    low = { l0, l1, l2, l3 };
-    band = { b0, b1, b2, b3 };
+        samples[i] = step(samples[i], s);
+    state = s;
+}
+
+void KV_OversamplingFilter::processPair(KV_OversamplingFilter& first, float* a, KV_OversamplingFilter& second,
+                                        float* b, int count) noexcept
+{
+    State s = first.state, t = second.state;
+    for (int i = 0; i < count; ++i)
+    {
+        a[i] = first.step(a[i], s);
+        b[i] = second.step(b[i], t);
+    }
+    first.state = s;
+    second.state = t;
 }
 
 DistortionCore::DistortionCore()
@@ -138,8 +154,8 @@ void DistortionCore::process(float* const* channels, int numChannels, int n, Dri
         std::fill(x, x + count, 0.0f);
         for (int i = 0; i < n; ++i)
             x[factor * i] = (float) factor * channels[c][i];
-        upFilters[(size_t) c].process(x, count);
     }
+    resample(upFilters, numChannels, count);
     emphasise(0, numChannels, count);
     for (int c = 0; c < numChannels; ++c)
     {
@@ -149,13 +165,10 @@ void DistortionCore::process(float* const* channels, int numChannels, int n, Dri
             x[i] = shaper.process((59.0f * driveRamp[(size_t) i] + 1.0f) * x[i] * 0.4f);
     }
     emphasise(1, numChannels, count);
+    resample(downFilters, numChannels, count);
     for (int c = 0; c < numChannels; ++c)
-    {
-        float* x = oversampled[(size_t) c].data();
-        downFilters[(size_t) c].process(x, count);
         for (int i = 0; i < n; ++i)
-            channels[c][i] = x[factor * i];
-    }
+            channels[c][i] = oversampled[(size_t) c][(size_t) (factor * i)];
 
     if (switchedOn)
     {
@@ -230,4 +243,12 @@ void DistortionCore::emphasiseSteadily(int direction, int count) noexcept
         if (post)
             toneSections[(size_t) c] = tones[(size_t) c];
     }
+}
+
+void DistortionCore::resample(std::array<KV_OversamplingFilter, 2>& filters, int numChannels, int count) noexcept
+{
+    if (numChannels == 2)
+        KV_OversamplingFilter::processPair(filters[0], oversampled[0].data(), filters[1], oversampled[1].data(), count);
+    else
+        filters[0].process(oversampled[0].data(), count);
 }
