@@ -22,30 +22,45 @@ void KV_OversamplingFilter::prepare(float oversampledRate) noexcept
 
 void KV_OversamplingFilter::reset() noexcept
 {
-    low.fill(0.0f);
-    band.fill(0.0f);
+    state = {};
+}
+
+float KV_OversamplingFilter::step(float x, State& s) const noexcept
+{
+    for (size_t k = 0; k < 4; ++k)
+    {
+        float& l = s.low[k];
+        float& b = s.band[k];
+        const float nextLow = m00 * l + m01 * b + n0 * x;
+        b = m10 * l + m11 * b + n1 * x;
+        x = l = nextLow;
+    }
+    return x;
 }
 
 void KV_OversamplingFilter::process(float* samples, int count) noexcept
 {
-    // The state lives in locals: samples could alias the members, which would
-    // force a store and reload of every state per sample.
-    float l0 = low[0], l1 = low[1], l2 = low[2], l3 = low[3];
-    float b0 = band[0], b1 = band[1], b2 = band[2], b3 = band[3];
-    const auto section = [this](float x, float& l, float& b) {
-        const float nextLow = m00 * l + m01 * b + n0 * x;
-        b = m10 * l + m11 * b + n1 * x;
-        return l = nextLow;
-    };
+    State s = state;
     for (int i = 0; i < count; ++i)
-        samples[i] = section(section(section(section(samples[i], l0, b0), l1, b1), l2, b2), l3, b3);
-    low = { l0, l1, l2, l3 };
-    band = { b0, b1, b2, b3 };
+        samples[i] = step(samples[i], s);
+    state = s;
+}
+
+void KV_OversamplingFilter::processPair(KV_OversamplingFilter& first, float* a, KV_OversamplingFilter& second,
+                                        float* b, int count) noexcept
+{
+    State s = first.state, t = second.state;
+    for (int i = 0; i < count; ++i)
+    {
+        a[i] = first.step(a[i], s);
+        b[i] = second.step(b[i], t);
+    }
+    first.state = s;
+    second.state = t;
 }
 
 DistortionCore::DistortionCore()
-    : toneCoefficients(new Coefficients(1.0f, 0.0f, 1.0f, 0.0f)),
-      toneFilters { Filter(toneCoefficients), Filter(toneCoefficients) }
+    : toneCoefficients(new Coefficients(1.0f, 0.0f, 1.0f, 0.0f))
 {
     prepare(sampleRate);
 }
@@ -64,8 +79,8 @@ void DistortionCore::prepare(float rate)
 
     // The tone corner depends on the rate, so a new rate recomputes it.
     updateToneFilter();
-    for (auto& filter : toneFilters)
-        filter.reset();
+    for (auto& section : toneSections)
+        section.reset();
 
     for (size_t c = 0; c < 2; ++c)
     {
@@ -132,33 +147,28 @@ void DistortionCore::process(float* const* channels, int numChannels, int n, Dri
     for (int i = 0; i < count; ++i)
         driveRamp[(size_t) i] = start + (float) i * step;
 
-    for (int c = 0; c < std::min(numChannels, 2); ++c)
+    numChannels = std::min(numChannels, 2);
+    for (int c = 0; c < numChannels; ++c)
     {
-        float* io = channels[c];
         float* x = oversampled[(size_t) c].data();
         std::fill(x, x + count, 0.0f);
         for (int i = 0; i < n; ++i)
-            x[factor * i] = (float) factor * io[i];
-
-        upFilters[(size_t) c].process(x, count);
-        lowShelves.processPreReplacing(x, c, count);
-        highShelves.processPreReplacing(x, c, count);
-
+            x[factor * i] = (float) factor * channels[c][i];
+    }
+    resample(upFilters, numChannels, count);
+    emphasise(0, numChannels, count);
+    for (int c = 0; c < numChannels; ++c)
+    {
+        float* x = oversampled[(size_t) c].data();
         auto& shaper = shapers[(size_t) c];
         for (int i = 0; i < count; ++i)
             x[i] = shaper.process((59.0f * driveRamp[(size_t) i] + 1.0f) * x[i] * 0.4f);
-
-        lowShelves.processPostReplacing(x, c, count);
-        highShelves.processPostReplacing(x, c, count);
-
-        float* block[] = { x };
-        juce::dsp::AudioBlock<float> oversampledBlock(block, 1, (size_t) count);
-        toneFilters[(size_t) c].process(juce::dsp::ProcessContextReplacing<float>(oversampledBlock));
-
-        downFilters[(size_t) c].process(x, count);
-        for (int i = 0; i < n; ++i)
-            io[i] = x[factor * i];
     }
+    emphasise(1, numChannels, count);
+    resample(downFilters, numChannels, count);
+    for (int c = 0; c < numChannels; ++c)
+        for (int i = 0; i < n; ++i)
+            channels[c][i] = oversampled[(size_t) c][(size_t) (factor * i)];
 
     if (switchedOn)
     {
@@ -167,4 +177,78 @@ void DistortionCore::process(float* const* channels, int numChannels, int n, Dri
             for (int i = 0; i < fade; ++i)
                 channels[c][i] *= (float) i / (float) fade;
     }
+}
+
+void DistortionCore::emphasise(int direction, int numChannels, int count) noexcept
+{
+    const bool post = direction == 1;
+    const float* tone = toneCoefficients->getRawCoefficients();
+    if (! lowShelves.isSteady() || ! highShelves.isSteady())
+    {
+        for (int c = 0; c < numChannels; ++c)
+        {
+            float* x = oversampled[(size_t) c].data();
+            if (post)
+            {
+                lowShelves.processPostReplacing(x, c, count);
+                highShelves.processPostReplacing(x, c, count);
+                auto& section = toneSections[(size_t) c];
+                for (int i = 0; i < count; ++i)
+                    x[i] = section.stepFirstOrder(tone, x[i]);
+                section.flush();
+            }
+            else
+            {
+                lowShelves.processPreReplacing(x, c, count);
+                highShelves.processPreReplacing(x, c, count);
+            }
+        }
+        return;
+    }
+
+    if (numChannels == 2)
+        emphasiseSteadily<2>(direction, count);
+    else
+        emphasiseSteadily<1>(direction, count);
+}
+
+template <int numChannels>
+void DistortionCore::emphasiseSteadily(int direction, int count) noexcept
+{
+    // The same sections in the same order per channel, the recursions of all interleaved.
+    const bool post = direction == 1;
+    const float* toneDesign = toneCoefficients->getRawCoefficients();
+    const float* lowDesign = lowShelves.coefficientsOf(direction);
+    const float* highDesign = highShelves.coefficientsOf(direction);
+    std::array<TdfSection, numChannels> lows, highs, tones;
+    for (int c = 0; c < numChannels; ++c)
+    {
+        lows[(size_t) c] = lowShelves.sectionOf(direction, c);
+        highs[(size_t) c] = highShelves.sectionOf(direction, c);
+        tones[(size_t) c] = toneSections[(size_t) c];
+    }
+    for (int i = 0; i < count; ++i)
+        for (size_t c = 0; c < (size_t) numChannels; ++c)
+        {
+            float& x = oversampled[c][(size_t) i];
+            const float y = highs[c].stepSecondOrder(highDesign, lows[c].stepSecondOrder(lowDesign, x));
+            x = post ? tones[c].stepFirstOrder(toneDesign, y) : y;
+        }
+    for (int c = 0; c < numChannels; ++c)
+    {
+        for (auto* section : { &lows[(size_t) c], &highs[(size_t) c], &tones[(size_t) c] })
+            section->flush();
+        lowShelves.sectionOf(direction, c) = lows[(size_t) c];
+        highShelves.sectionOf(direction, c) = highs[(size_t) c];
+        if (post)
+            toneSections[(size_t) c] = tones[(size_t) c];
+    }
+}
+
+void DistortionCore::resample(std::array<KV_OversamplingFilter, 2>& filters, int numChannels, int count) noexcept
+{
+    if (numChannels == 2)
+        KV_OversamplingFilter::processPair(filters[0], oversampled[0].data(), filters[1], oversampled[1].data(), count);
+    else
+        filters[0].process(oversampled[0].data(), count);
 }

@@ -13,13 +13,25 @@ public:
     void prepare(float oversampledRate) noexcept;
     void reset() noexcept;
     void process(float* samples, int count) noexcept;
+    // Two channels' filters over their blocks in one loop, their recursions interleaved.
+    static void processPair(KV_OversamplingFilter& first, float* a, KV_OversamplingFilter& second, float* b,
+                            int count) noexcept;
 
 private:
+    // The four sections' states, held in locals while a block runs: the samples could alias
+    // the members, which would force a store and reload of every state per sample.
+    struct State
+    {
+        std::array<float, 4> low;
+        std::array<float, 4> band;
+    };
+
+    float step(float x, State& s) const noexcept;
+
     static constexpr double corner = 17500.0; // Hz
     // Two section steps at once: (L, B) -> M (L, B) + N in.
     float m00 = 1.0f, m01 = 0.0f, m10 = 0.0f, m11 = 1.0f, n0 = 0.0f, n1 = 0.0f;
-    std::array<float, 4> low {};
-    std::array<float, 4> band {};
+    State state {};
 };
 
 // The distortion's signal path at four times the host rate: zero-stuffing,
@@ -56,13 +68,20 @@ public:
     void process(float* const* channels, int numChannels, int n, DriveSpan drive, bool switchedOn) noexcept;
 
 private:
-    using Filter = juce::dsp::IIR::Filter<float>;
     using Coefficients = juce::dsp::IIR::Coefficients<float>;
 
     static constexpr double driveRampTime = 0.005; // seconds per unit of drive
     static constexpr int fadeInLength = 32;
 
     void updateToneFilter() noexcept;
+    // The emphasis filters before (direction 0) or after (1) the shaper, and after them the
+    // tone low-pass, over n oversampled samples of every channel: one loop for all sections
+    // and channels while no emphasis glides, else each filter over each channel in turn.
+    void emphasise(int direction, int numChannels, int count) noexcept;
+    template <int numChannels>
+    void emphasiseSteadily(int direction, int count) noexcept;
+    // One oversampling filter per channel over the channels' oversampled samples.
+    void resample(std::array<KV_OversamplingFilter, 2>& filters, int numChannels, int count) noexcept;
 
     float sampleRate = 44100.0f;
     std::array<KV_OversamplingFilter, 2> upFilters;
@@ -77,5 +96,5 @@ private:
     std::array<float, maxBlock * factor> driveRamp {};
     float toneAmount = 0.0f;
     Coefficients::Ptr toneCoefficients;
-    std::array<Filter, 2> toneFilters;
+    std::array<TdfSection, 2> toneSections;
 };

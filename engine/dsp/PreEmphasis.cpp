@@ -50,8 +50,6 @@ float KV_PreEmphasis::SmoothedValue::step() noexcept
 KV_PreEmphasis::KV_PreEmphasis(FilterType type)
     : preCoefficients(new Coefficients(1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f)),
       postCoefficients(new Coefficients(1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f)),
-      preFilters { Filter(preCoefficients), Filter(preCoefficients) },
-      postFilters { Filter(postCoefficients), Filter(postCoefficients) },
       filterType(type)
 {
 }
@@ -59,7 +57,7 @@ KV_PreEmphasis::KV_PreEmphasis(FilterType type)
 void KV_PreEmphasis::prepareToPlay(float rate, int)
 {
     sampleRate = rate;
-    for (auto* f : { &preFilters[0], &preFilters[1], &postFilters[0], &postFilters[1] })
+    for (auto* f : { &preSections[0], &preSections[1], &postSections[0], &postSections[1] })
         f->reset();
     for (auto* v : { &preGain, &postGain, &preFrequency, &postFrequency })
         v->prepare(rate);
@@ -96,29 +94,41 @@ bool KV_PreEmphasis::isGliding(int direction) const noexcept
                           : postGain.needsStep() || postFrequency.needsStep();
 }
 
-void KV_PreEmphasis::process(Filter& filter, int direction, float* samples, int count) noexcept
+const float* KV_PreEmphasis::coefficientsOf(int direction) const noexcept
 {
-    // Per-sample coefficient updates only while a value glides; otherwise one block pass.
+    return (direction == 0 ? preCoefficients : postCoefficients)->getRawCoefficients();
+}
+
+TdfSection& KV_PreEmphasis::sectionOf(int direction, int channel) noexcept
+{
+    return (direction == 0 ? preSections : postSections)[channel];
+}
+
+void KV_PreEmphasis::process(TdfSection& section, int direction, float* samples, int count) noexcept
+{
+    // Per-sample coefficient updates only while a value glides; otherwise one block pass,
+    // whose end flushes tiny states.
     int i = 0;
     for (; i < count && isGliding(direction); ++i)
     {
         updateCoeffs(direction);
-        samples[i] = filter.processSample(samples[i]);
+        samples[i] = section.stepSecondOrder(coefficientsOf(direction), samples[i]);
     }
     if (i < count)
     {
-        float* channel[] = { samples + i };
-        juce::dsp::AudioBlock<float> block(channel, 1, (size_t) (count - i));
-        filter.process(juce::dsp::ProcessContextReplacing<float>(block));
+        const float* c = coefficientsOf(direction);
+        for (; i < count; ++i)
+            samples[i] = section.stepSecondOrder(c, samples[i]);
+        section.flush();
     }
 }
 
 void KV_PreEmphasis::processPreReplacing(float* samples, int channel, int count) noexcept
 {
-    process(preFilters[channel], 0, samples, count);
+    process(preSections[channel], 0, samples, count);
 }
 
 void KV_PreEmphasis::processPostReplacing(float* samples, int channel, int count) noexcept
 {
-    process(postFilters[channel], 1, samples, count);
+    process(postSections[channel], 1, samples, count);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/dsp/TdfSection.h"
+
 #include <juce_dsp/juce_dsp.h>
 
 #include <atomic>
@@ -31,6 +33,13 @@ public:
     void processPreReplacing(float* samples, int channel, int count) noexcept;
     void processPostReplacing(float* samples, int channel, int count) noexcept;
 
+    // True while no gain or corner glides: both directions keep their coefficients for the
+    // block to come, so their sections may run inside a loop of their owner's.
+    bool isSteady() const noexcept { return ! isGliding(0) && ! isGliding(1); }
+    // Normalised coefficients b0, b1, b2, a1, a2 of direction 0 (pre) or 1 (post).
+    const float* coefficientsOf(int direction) const noexcept;
+    TdfSection& sectionOf(int direction, int channel) noexcept;
+
 private:
     // A value that glides linearly to a new target over a fixed number of steps.
     class SmoothedValue
@@ -53,12 +62,11 @@ private:
         float increment = 0.0f;
     };
 
-    using Filter = juce::dsp::IIR::Filter<float>;
     using Coefficients = juce::dsp::IIR::Coefficients<float>;
 
     void updateCoeffs(int direction) noexcept;
     bool isGliding(int direction) const noexcept;
-    void process(Filter& filter, int direction, float* samples, int count) noexcept;
+    void process(TdfSection& section, int direction, float* samples, int count) noexcept;
 
     float sampleRate = 48000.0f;
     static constexpr float Q = 0.70710677f;
@@ -69,7 +77,7 @@ private:
     // Each direction's two channel filters share one coefficient set, updated in place.
     Coefficients::Ptr preCoefficients;
     Coefficients::Ptr postCoefficients;
-    Filter preFilters[2];
-    Filter postFilters[2];
+    TdfSection preSections[2];
+    TdfSection postSections[2];
     FilterType filterType;
 };

@@ -37,7 +37,10 @@ void MacroParameter::parameterValueChanged (int, float newValue)
     if (! std::isfinite (newValue))
         return;
 
-    setTarget (targetFor (newValue));
+    const float newTarget = targetFor (newValue);
+    if (alreadyHolds (newTarget))
+        return;
+    setTarget (newTarget);
 
     if (MessageThread::isCurrent())
         pushOntoFirstQueue();

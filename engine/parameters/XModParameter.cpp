@@ -30,7 +30,11 @@ void XModParameter::parameterValueChanged (int, float normalisedValue)
     if (ignoresChange (normalisedValue))
         return;
 
-    setTarget (offsetTargetFor (normalisedValue));
+    // At rest on that base with its modulators silent, the final value already holds it.
+    const float newTarget = offsetTargetFor (normalisedValue);
+    if (alreadyHolds (newTarget) && ! updateNeeded.load() && ! needsApply.load())
+        return;
+    setTarget (newTarget);
     updateNeeded.store (true);
 
     if (MessageThread::isCurrent())

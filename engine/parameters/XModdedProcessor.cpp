@@ -2,6 +2,8 @@
 
 #include "engine/parameters/ParameterIDs.h"
 
+#include <algorithm>
+
 XModdedProcessor::XModdedProcessor (juce::AudioProcessorValueTreeState& tree, float rate,
                                     vaxo::TimeUnit& tempoService, MacroManager& registry,
                                     Morvex_PatchManager* manager)
@@ -41,6 +43,25 @@ bool XModdedProcessor::initialiseXModParameter (XModParameter& follower, std::fu
     xmodParameters.push_back (&follower);
     macroRegistry.addParameter (&follower);
     return true;
+}
+
+void XModdedProcessor::ignoreRepeatedValuesExcept (std::initializer_list<const juce::String*> actingOnEveryChange,
+                                                   size_t firstFollower)
+{
+    const auto isSubParameter = [this] (const Parameter* p)
+    {
+        return std::any_of (xmodParameters.begin(), xmodParameters.end(), [p] (const XModParameter* x)
+                            { return std::find (x->getSubParameters().begin(), x->getSubParameters().end(), p)
+                                     != x->getSubParameters().end(); });
+    };
+    const auto actsOnEveryChange = [&actingOnEveryChange] (const Parameter* p)
+    {
+        return std::any_of (actingOnEveryChange.begin(), actingOnEveryChange.end(),
+                            [p] (const juce::String* id) { return *id == p->getHostID(); });
+    };
+    for (size_t i = firstFollower; i < followers.size(); ++i)
+        if (! isSubParameter (followers[i]) && ! actsOnEveryChange (followers[i]))
+            followers[i]->ignoreRepeatedValues();
 }
 
 void XModdedProcessor::noteOn (int note, float velocity)

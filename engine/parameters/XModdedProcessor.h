@@ -4,6 +4,7 @@
 #include "engine/parameters/AudioProcessorBase.h"
 #include "engine/parameters/XModParameter.h"
 
+#include <initializer_list>
 #include <vector>
 
 /** A stage base with per-parameter modulation: it registers the object's XMod
@@ -32,6 +33,13 @@ public:
     const std::vector<XModParameter*>& getXModParameters() const noexcept { return xmodParameters; }
 
 protected:
+    /** Registration: every follower registered so far, from the given index on, drops a
+        change to the value it rests on, for its setter only stores or derives state from that
+        value; the followers of the listed IDs act on every change and keep hearing repeats.
+        Sub-parameters keep their own rule. */
+    void ignoreRepeatedValuesExcept (std::initializer_list<const juce::String*> actingOnEveryChange,
+                                     size_t firstFollower = 0);
+
     std::vector<XModParameter*> xmodParameters;
     vaxo::TimeUnit& timeUnit;
 };

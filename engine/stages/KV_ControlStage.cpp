@@ -116,6 +116,8 @@ void KV_ControlStage::bindParameters()
         initialiseParameter (
             macro, [&macro] (float v) { macro.applyMacroValue (v); }, *macroIDs[i]);
     }
+    // The trigger settings release a keyless envelope and re-evaluate self-triggering each time.
+    ignoreRepeatedValuesExcept ({ &IDs::ADSREnvTriggerSource, &IDs::ADSRAutoRepeat, &IDs::AREnvTriggerSource });
 }
 
 void KV_ControlStage::notifySettingsChanged()

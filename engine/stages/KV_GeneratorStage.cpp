@@ -112,6 +112,7 @@ void KV_GeneratorStage::bindFollowers()
                              referencePending.store (true);
                          },
                          ID::GlobalA440);
+    ignoreRepeatedValuesExcept ({});
 }
 
 void KV_GeneratorStage::setSampleRate (float oscillatorRate)

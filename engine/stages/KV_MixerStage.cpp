@@ -78,6 +78,8 @@ void KV_MixerStage::bindFollowers()
     xmod (cutoffVelocity, [this] (float v) { core.setVelocityOffset (3.0f * v * (velocity - 1.0f)); }, ID::VCFVelocity);
     xmod (vcaVelocity, [this] (float v) { core.setVelocityGain ((velocity * velocity - 1.0f) * v + 1.0f, v != 0.0f); },
           ID::VCAVelocity);
+    // The modulation source re-evaluates whether the voice sounds on its own.
+    ignoreRepeatedValuesExcept ({ &ID::VCAModSource });
 }
 
 void KV_MixerStage::setSampleRate (float fs)

@@ -24,6 +24,7 @@ KV_SampleHoldStage::KV_SampleHoldStage (juce::AudioProcessorValueTreeState& tree
     initialiseXModParameter (outputLag, [this] (float v) { core.setOutputLag (v); }, ParameterIDs::SHOutputLag,
                              rateMultiplier);
     initialiseParameter (triggerSource, {}, ParameterIDs::SHTriggerSource);
+    ignoreRepeatedValuesExcept ({});
 }
 
 void KV_SampleHoldStage::setSampleRate (float fs)

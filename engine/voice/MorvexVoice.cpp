@@ -97,6 +97,10 @@ void MorvexVoice::bindVoiceParameters()
     initialiseParameter (panSpread, {}, ID::PanSpread);
     macroRegistry.addParameter (&panSpread);
     initialiseParameter (panMode, {}, ID::PanMode);
+    // A glide time or bend handed again re-aims a running glide or bend from where it is.
+    ignoreRepeatedValuesExcept ({ &ID::Portamento, &ID::VCO2Portamento, &ID::PortamentoState, &ID::PPCBendAmount,
+                                  &ID::PPCBendAftertouchAmount },
+                                stageFollowerCount);
 }
 
 void MorvexVoice::setPortamento (float seconds)

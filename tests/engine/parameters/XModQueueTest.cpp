@@ -96,6 +96,74 @@ TEST_F (XModQueue, ARepeatedLfoRateIsDroppedUnlessTheShapeIsChaos)
     }
 }
 
+// An XMod follower that ignores repeats drops its base value handed again only while it rests
+// there with both modulators silent; mid-ramp, before a drain or modulated it takes it, so the
+// stage hears exactly what a plain follower hands over, less the repeated call at rest.
+TEST_F (XModQueue, IgnoringRepeatsDropsOnlyTheBaseAFollowerRestsOnUnmodulated)
+{
+    constexpr float drainStep = -1.0f, noteStep = -2.0f;
+    const struct
+    {
+        const char* what;
+        bool modulated;
+        std::vector<float> steps; // base values in hertz, drains and notes
+        bool repeatDropped;
+    } cases[] {
+        { "at rest", false, { 1000.0f, drainStep, drainStep, drainStep, drainStep, 1000.0f }, true },
+        { "mid-ramp", false, { 1000.0f, drainStep, 1000.0f }, false },
+        { "before the first drain", false, { 1000.0f, 1000.0f }, false },
+        { "away and back", false, { 1000.0f, drainStep, drainStep, drainStep, drainStep, 500.0f, 1000.0f }, false },
+        { "with its LFO running", true, { 1000.0f, drainStep, drainStep, drainStep, drainStep, noteStep, drainStep, 1000.0f }, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        std::vector<float> heard[2];
+        for (const bool ignoring : { false, true })
+        {
+            SCOPED_TRACE (juce::String (c.what) + (ignoring ? ", ignoring repeats" : ", plain"));
+            vaxo::TimeUnit freshTime;
+            freshTime.set_tempo (120.0);
+            ParameterTreeHost freshHost { makeXModTestLayout (freshTime) };
+            RecordingXModStage freshStage { freshHost.tree, 48000.0f, freshTime, macros };
+            auto& e = freshStage.add ("VCFFreq");
+            if (c.modulated)
+            {
+                freshHost.set ("VCFFreqLfoDepth", 1.0f);
+                freshHost.set ("VCFFreqLfoRate", 1.0f);
+            }
+            if (ignoring)
+                e.parameter.ignoreRepeatedValues();
+            for (int i = 0; i < 8; ++i)
+                freshStage.processParameterChangeQueue (32);
+            e.keepHistory = true;
+
+            for (const float step : c.steps)
+            {
+                if (step == drainStep)
+                    freshStage.processParameterChangeQueue (32);
+                else if (step == noteStep)
+                    freshStage.noteOn (60, 1.0f);
+                else
+                    freshHost.set ("VCFFreq", step);
+            }
+            EXPECT_EQ (e.parameter.isQueued(), ! (ignoring && c.repeatDropped));
+            for (int i = 0; i < 8; ++i)
+                freshStage.processParameterChangeQueue (32);
+            heard[ignoring] = e.history;
+        }
+        SCOPED_TRACE (c.what);
+        if (c.repeatDropped)
+        {
+            // The plain follower hands the value it rests on over once more; nothing else differs.
+            ASSERT_EQ (heard[0].size(), heard[1].size() + 1);
+            EXPECT_EQ (heard[0].back(), heard[1].back());
+            heard[0].pop_back();
+        }
+        EXPECT_EQ (heard[0], heard[1]);
+    }
+}
+
 using XModQueueThreads = XModQueue;
 
 // The message thread changes the host value while the audio thread drains and ticks the

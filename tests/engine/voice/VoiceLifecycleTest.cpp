@@ -253,3 +253,35 @@ TEST (VoiceOutput, BlockLongerThanTheWorkBuffersIsCutToTheirLength)
     EXPECT_GT (host.getMagnitude (0, 0, 8192), 0.1f);
     EXPECT_EQ (host.getMagnitude (0, 8192, 10000 - 8192), 0.0f);
 }
+
+// A patch load hands every parameter its value, and most keep theirs. A resting voice then
+// waits only with the followers whose setters act on every change: the envelope trigger
+// settings and the modulation source (release and self-trigger checks), the glide times and
+// the bend (a running glide or bend is aimed again from where it is).
+TEST (VoicePatchChange, EveryValueHandedAgainQueuesOnlyTheFollowersThatActOnEachChange)
+{
+    VoiceRig rig;
+    rig.plainSaw();
+    rig.settle();
+    rig.noteOn (60);
+    rig.render (4096);
+    rig.noteOff (60);
+    rig.render (48000);
+    ASSERT_FALSE (rig.voice().isActive);
+
+    for (auto* p : rig.tree().processor.getParameters())
+        p->setValueNotifyingHost (p->getValue());
+
+    std::vector<juce::String> waiting;
+    for (const auto* follower : rig.voice().getFollowers())
+        if (follower->isQueued())
+            waiting.push_back (follower->getHostID());
+    std::sort (waiting.begin(), waiting.end());
+    std::vector<juce::String> actingOnEachChange { ID::ADSRAutoRepeat, ID::ADSREnvTriggerSource,
+                                                         ID::AREnvTriggerSource, ID::PPCBendAmount,
+                                                         ID::PPCBendAftertouchAmount, ID::Portamento,
+                                                         ID::PortamentoState, ID::VCAModSource,
+                                                         ID::VCO2Portamento };
+    std::sort (actingOnEachChange.begin(), actingOnEachChange.end());
+    EXPECT_EQ (waiting, actingOnEachChange);
+}
