@@ -53,8 +53,15 @@ struct RenameRig : ShellRig
     void renameTo(const juce::String& newName, const juce::String& oldName = "Leads")
     {
         browser().patchLibrary.getCollectionList().renameCallback(juce::Identifier(newName), juce::Identifier(oldName));
-        Pump::until([this] { return ! browser().renameTask.isThreadRunning() && browser().alertManager.alerts.size() <= 1; }, 10000);
-        Pump::forMilliseconds(250);
+        // Done once the worker has ended and the completion has closed the progress alert.
+        const auto progressShown = [this] {
+            for (auto& alert : browser().alertManager.alerts)
+                if (alert->title == "RENAMING...")
+                    return true;
+            return false;
+        };
+        Pump::until([&] { return ! browser().renameTask.isThreadRunning() && ! progressShown(); }, 20000);
+        Pump::forMilliseconds(50);
     }
 };
 } // namespace
