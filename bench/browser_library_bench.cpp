@@ -3,6 +3,7 @@
 // is filled and sorted (at most 50 ms each), a search keystroke (at most 50 ms), a scroll
 // step of the patch list with the page repainted (at most 16 ms a frame), and a rescan of
 // 10,000 patch files behind the progress alert, to the lists rebuilt (reported).
+#include "bench/ScratchFolder.h"
 #include "browser/library/KVJuce_UPB_PatchLibrary.h"
 #include "gui/toolkit/DefaultLookAndFeel.h"
 #include "gui/toolkit/KVJuce_UPB_AlertManager.h"
@@ -20,15 +21,6 @@ namespace
 namespace ids = Constants::PatchIdentifiers;
 constexpr int patchCount = 10000;
 constexpr int collectionCount = 20, categoryCount = 20, typeCount = 100, timbreCount = 60;
-
-// A scratch folder removed last, after the processor has written its properties file into it.
-struct ScratchFolder
-{
-    ~ScratchFolder() { path.deleteRecursively(); }
-
-    const juce::File path = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                                .getChildFile ("morvex-bench-" + juce::Uuid().toString());
-};
 
 juce::String tagName (const char* kind, int number)
 {

@@ -1,6 +1,7 @@
 // Costs of the browser's patch list over a large library: filling and sorting it for each
 // sort order (at most 50 ms), and one scroll step with the visible rows and their row
 // components repainted (at most 16 ms a frame).
+#include "bench/ScratchFolder.h"
 #include "browser/library/KVJuce_UPB_PatchList.h"
 #include "gui/toolkit/DefaultLookAndFeel.h"
 #include "gui/toolkit/KVJuce_UPB_AlertManager.h"
@@ -40,8 +41,6 @@ public:
         }
     }
 
-    ~LargeLibrary() { folder.deleteRecursively(); }
-
     void fill (KVJuce_UPB_PatchList& list, int sortChoice)
     {
         list.listTree.removeAllChildren (nullptr);
@@ -51,8 +50,8 @@ public:
         list.sortPatchData (sortChoice);
     }
 
-    juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                            .getChildFile ("morvex-bench-" + juce::Uuid().toString());
+    ScratchFolder scratch;
+    const juce::File& folder = scratch.path;
     Paths::ScopedRoots roots { { folder.getChildFile ("user"), folder.getChildFile ("machine") } };
     Morvex3AudioProcessor processor;
     KVJuce_UniversalPatchManager& manager = *processor.getPatchManager();

@@ -1,6 +1,7 @@
 // Costs of the save page and the collection files over large libraries: rebuilding the
 // save page's pickers and auto-fill menus from 10,000 patches (at most 50 ms), and the
 // export and the import of a collection of 1,000 patches.
+#include "bench/ScratchFolder.h"
 #include "browser/shell/CollectionFiles.h"
 #include "browser/shell/KVJuce_UPB_Saving.h"
 #include "browser/shell/KVJuce_UniversalPatchBrowser.h"
@@ -24,12 +25,10 @@ namespace ids = Constants::PatchIdentifiers;
 class Stage
 {
 public:
-    ~Stage() { folder.deleteRecursively(); }
-
     juce::File userFolder() const { return folder.getChildFile ("user-patches"); }
 
-    juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                            .getChildFile ("morvex-bench-" + juce::Uuid().toString());
+    ScratchFolder scratch;
+    const juce::File& folder = scratch.path;
     Paths::ScopedRoots roots { { folder.getChildFile ("user"), folder.getChildFile ("machine") } };
     Morvex3AudioProcessor processor;
     KVJuce_UniversalPatchManager& manager = *processor.getPatchManager();
