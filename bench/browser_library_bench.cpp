@@ -5,7 +5,6 @@
 // 10,000 patch files behind the progress alert, to the lists rebuilt (reported).
 #include "bench/ScratchFolder.h"
 #include "browser/library/KVJuce_UPB_PatchLibrary.h"
-#include "gui/toolkit/DefaultLookAndFeel.h"
 #include "gui/toolkit/KVJuce_UPB_AlertManager.h"
 #include "gui/toolkit/KVJuce_UPB_LookAndFeel.h"
 #include "patches/PatchIdentifiers.h"
@@ -197,13 +196,3 @@ BENCHMARK (BM_SearchKeystroke)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_ScrollFrame)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_RefreshTask)->Iterations (2)->Unit (benchmark::kMillisecond);
 } // namespace
-
-int main (int argc, char** argv)
-{
-    const juce::ScopedJuceInitialiser_GUI gui;
-    installDefaultLookAndFeel();
-    benchmark::Initialize (&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -3,7 +3,6 @@
 // components repainted (at most 16 ms a frame).
 #include "bench/ScratchFolder.h"
 #include "browser/library/KVJuce_UPB_PatchList.h"
-#include "gui/toolkit/DefaultLookAndFeel.h"
 #include "gui/toolkit/KVJuce_UPB_AlertManager.h"
 #include "gui/toolkit/KVJuce_UPB_LookAndFeel.h"
 #include "patches/PatchIdentifiers.h"
@@ -101,13 +100,3 @@ void BM_PatchListScrollStep (benchmark::State& state)
 BENCHMARK (BM_FillAndSortPatchList)->ArgName ("sort")->DenseRange (0, 4)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_PatchListScrollStep)->Unit (benchmark::kMillisecond);
 } // namespace
-
-int main (int argc, char** argv)
-{
-    const juce::ScopedJuceInitialiser_GUI gui;
-    installDefaultLookAndFeel();
-    benchmark::Initialize (&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -5,7 +5,6 @@
 #include "browser/shell/CollectionFiles.h"
 #include "browser/shell/KVJuce_UPB_Saving.h"
 #include "browser/shell/KVJuce_UniversalPatchBrowser.h"
-#include "gui/toolkit/DefaultLookAndFeel.h"
 #include "gui/toolkit/KVJuce_UPB_AlertManager.h"
 #include "patches/KV_GzipHandler.h"
 #include "patches/PatchFile.h"
@@ -135,13 +134,3 @@ BENCHMARK (BM_SetSaveMenuVTs)->Arg (10000)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_ExportCollection)->Arg (1000)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_ImportCollection)->Arg (1000)->Unit (benchmark::kMillisecond);
 } // namespace
-
-int main (int argc, char** argv)
-{
-    const juce::ScopedJuceInitialiser_GUI gui;
-    installDefaultLookAndFeel();
-    benchmark::Initialize (&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -1,10 +1,8 @@
 #include "engine/parameters/StateNodes.h"
 #include "gui/editor/Morvex_Main_Section.h"
-#include "gui/toolkit/DefaultLookAndFeel.h"
 #include "patches/PatchFile.h"
 #include "patches/PatchIdentifiers.h"
 #include "patches/PatchTree.h"
-#include "processor/EditorFactory.h"
 #include "processor/Paths.h"
 #include "tests/browser/support/ScriptedPlatform.h"
 #include "tests/gui/harness/DesktopWindow.h"
@@ -229,15 +227,3 @@ BENCHMARK(BM_saveAsFromTheDialog)->Unit(benchmark::kMillisecond)->Iterations(10)
 BENCHMARK(BM_quickSave)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_renameCollection)->Unit(benchmark::kMillisecond)->Iterations(4);
 } // namespace
-
-int main(int argc, char** argv)
-{
-    const juce::ScopedJuceInitialiser_GUI gui;
-    installDefaultLookAndFeel();
-    EditorFactory::registerMaker([](Morvex3AudioProcessor& p) -> juce::AudioProcessorEditor*
-                                 { return new Morvex3AudioProcessorEditor(p); });
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -1,6 +1,5 @@
 // Paint costs of the patch browser's look: the browser paints about 30 rows a frame
 // and must scroll within 16 ms a frame, and alerts repaint over it.
-#include "gui/toolkit/DefaultLookAndFeel.h"
 #include "gui/toolkit/KVJuce_UPB_AlertManager.h"
 #include "gui/toolkit/KVJuce_UPB_LookAndFeel.h"
 
@@ -69,13 +68,3 @@ BENCHMARK (BM_drawPatchListboxRow);
 BENCHMARK (BM_drawListboxRow);
 BENCHMARK (BM_alertPaint)->Unit (benchmark::kMicrosecond);
 } // namespace
-
-int main (int argc, char** argv)
-{
-    const juce::ScopedJuceInitialiser_GUI gui;
-    installDefaultLookAndFeel();
-    benchmark::Initialize (&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -1,7 +1,6 @@
 // Paint costs of the product's controls with every overlay on: the editor repaints about 80
 // of them at once and must repaint whole within 16 ms. Each runs at the asked size and at the
 // size the control has in the editor's default window (the canvas scaled by 1185 / 2607).
-#include "gui/toolkit/DefaultLookAndFeel.h"
 #include "gui/toolkit/KVJuce_Display.h"
 #include "gui/toolkit/KVJuce_Slider.h"
 #include "gui/toolkit/Morvex_Knob_LookAndFeels.h"
@@ -97,13 +96,3 @@ BENCHMARK(BM_smallKnobEveryOverlay)->Arg(120)->Arg(41)->Unit(benchmark::kMicrose
 BENCHMARK(BM_sliderThumbGlowCorona)->Args({ 73, 340 })->Args({ 33, 155 })->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_valueDisplayWithGlow)->Args({ 77, 61 })->Args({ 35, 28 })->Unit(benchmark::kMicrosecond);
 } // namespace
-
-int main(int argc, char** argv)
-{
-    const juce::ScopedJuceInitialiser_GUI gui;
-    installDefaultLookAndFeel();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -1,6 +1,4 @@
 #include "engine/parameters/StateNodes.h"
-#include "gui/toolkit/DefaultLookAndFeel.h"
-#include "processor/EditorFactory.h"
 #include "tools/snapshot/SnapshotStage.h"
 
 #include <benchmark/benchmark.h>
@@ -166,15 +164,3 @@ BENCHMARK(BM_fullRepaint)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_skinSwitch)->Unit(benchmark::kMillisecond);
 } // namespace
-
-int main(int argc, char** argv)
-{
-    const juce::ScopedJuceInitialiser_GUI gui;
-    installDefaultLookAndFeel();
-    EditorFactory::registerMaker([](Morvex3AudioProcessor& p) -> juce::AudioProcessorEditor*
-                                 { return new Morvex3AudioProcessorEditor(p); });
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

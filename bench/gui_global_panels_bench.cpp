@@ -1,7 +1,5 @@
 #include "engine/parameters/KV_MacroProcessorParameter.h"
 #include "engine/parameters/StateNodes.h"
-#include "gui/toolkit/DefaultLookAndFeel.h"
-#include "processor/EditorFactory.h"
 #include "tests/gui/harness/DesktopWindow.h"
 #include "tools/snapshot/SnapshotStage.h"
 
@@ -107,15 +105,3 @@ void BM_openEditorIdle(benchmark::State& state)
 BENCHMARK(BM_fullRepaint1920x1080)->Args({ 1, 0 })->Args({ 0, 0 })->Args({ 1, 1 })->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_openEditorIdle)->Iterations(1)->Unit(benchmark::kMillisecond);
 } // namespace
-
-int main(int argc, char** argv)
-{
-    const juce::ScopedJuceInitialiser_GUI gui;
-    installDefaultLookAndFeel();
-    EditorFactory::registerMaker([](Morvex3AudioProcessor& p) -> juce::AudioProcessorEditor*
-                                 { return new Morvex3AudioProcessorEditor(p); });
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -118,13 +118,3 @@ BENCHMARK(BM_ParameterChangeWithNothingBound)->UseRealTime();
 BENCHMARK(BM_ParameterChangeBoundToASlider)->UseRealTime();
 BENCHMARK(BM_PollWithHundredIdleControls);
 BENCHMARK(BM_PollDeliveringToHundredControls);
-
-int main(int argc, char** argv)
-{
-    // The benchmark's thread is the message thread, as the GUI's is in the program.
-    juce::ScopedJuceInitialiser_GUI juce;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

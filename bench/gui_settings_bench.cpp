@@ -90,12 +90,3 @@ void BM_idleWithSettingsDialogueOpen(benchmark::State& state)
 BENCHMARK(BM_openSettingsDialogue)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_idleWithSettingsDialogueOpen)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1);
 } // namespace
-
-int main(int argc, char** argv)
-{
-    const juce::ScopedJuceInitialiser_GUI gui;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

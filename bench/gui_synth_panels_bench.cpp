@@ -3,8 +3,6 @@
 #include "gui/panels/Morvex_SampleHold_LFO_Panel.h"
 #include "gui/panels/Morvex_SubOsc_Panel.h"
 #include "gui/panels/Morvex_VCO_Panel.h"
-#include "gui/toolkit/DefaultLookAndFeel.h"
-#include "processor/EditorFactory.h"
 #include "tools/snapshot/SnapshotStage.h"
 
 #include <benchmark/benchmark.h>
@@ -89,15 +87,3 @@ BENCHMARK(BM_fullRepaintWithSynthPanels)->Arg(0)->Arg(1)->Unit(benchmark::kMilli
 BENCHMARK(BM_buildSynthPanels)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_openEditorWarm)->Unit(benchmark::kMillisecond)->Iterations(10);
 } // namespace
-
-int main(int argc, char** argv)
-{
-    const juce::ScopedJuceInitialiser_GUI gui;
-    installDefaultLookAndFeel();
-    EditorFactory::registerMaker([](Morvex3AudioProcessor& p) -> juce::AudioProcessorEditor*
-                                 { return new Morvex3AudioProcessorEditor(p); });
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

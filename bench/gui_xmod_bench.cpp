@@ -1,8 +1,6 @@
 #include "engine/parameters/StateNodes.h"
 #include "gui/panels/Morvex_XMod_Panel.h"
-#include "gui/toolkit/DefaultLookAndFeel.h"
 #include "gui/toolkit/KVJuce_UPB_AlertManager.h"
-#include "processor/EditorFactory.h"
 #include "tests/gui/harness/DesktopWindow.h"
 #include "tools/snapshot/SnapshotStage.h"
 
@@ -153,15 +151,3 @@ BENCHMARK(BM_editorIdle)->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kMillis
 BENCHMARK(BM_readOutHandOver)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_subParameterChangeWithEditorOpen)->UseManualTime()->Unit(benchmark::kMicrosecond);
 } // namespace
-
-int main(int argc, char** argv)
-{
-    const juce::ScopedJuceInitialiser_GUI gui;
-    installDefaultLookAndFeel();
-    EditorFactory::registerMaker([](Morvex3AudioProcessor& p) -> juce::AudioProcessorEditor*
-                                 { return new Morvex3AudioProcessorEditor(p); });
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
