@@ -16,6 +16,10 @@ MessageThreadPoll::~MessageThreadPoll()
 
 void MessageThreadPoll::poll()
 {
+    // Lowered before the members are read: a mark made during the visit raises it again.
+    if (! anyPending.load(std::memory_order_relaxed) || ! anyPending.exchange(false, std::memory_order_acq_rel))
+        return;
+
     polling = true;
     // By index: a delivery may add members (appended) or remove them (left as holes).
     for (size_t i = 0; i < members.size(); ++i)

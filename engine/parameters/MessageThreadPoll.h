@@ -28,11 +28,15 @@ public:
 
 private:
     friend class PolledDelivery;
+    // Any thread: raised after a member's own mark, so a poll that finds it lowered has
+    // nothing to deliver and visits no member.
+    void markAnyPending() noexcept { anyPending.store(true, std::memory_order_release); }
     void add(PolledDelivery* member);
     void remove(PolledDelivery* member);
     void timerCallback() override;
 
     std::vector<PolledDelivery*> members;
+    std::atomic<bool> anyPending { false };
     bool polling = false;
     bool holesLeft = false;
     bool vBlankDriven = false;
@@ -51,7 +55,11 @@ public:
     virtual ~PolledDelivery();
 
     // Any thread.
-    void markPending() noexcept { pending.store(true, std::memory_order_release); }
+    void markPending() noexcept
+    {
+        pending.store(true, std::memory_order_release);
+        poll->markAnyPending();
+    }
 
 protected:
     // Message thread: a delivery made at once supersedes the pending one.
