@@ -14,7 +14,9 @@ root="$(pwd)"
 output="${2:-$root/build/release/reference-renders}"
 work="$root/build/reference-engine"
 
-rm -rf "$work/src"
+# From scratch: the archive's files carry the commit's time, older than objects built
+# before, so an incremental build would link stale objects of another commit.
+rm -rf "$work"
 mkdir -p "$work/src"
 git archive "$commit" | tar -x -C "$work/src"
 # The generator itself is always the present one.

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+
+#include <emmintrin.h>
 
 namespace
 {
@@ -9,18 +12,116 @@ constexpr float twoPi = 6.283185307179586f;
 constexpr std::array<float, 8> baseDelays { 0.007f, 0.011f, 0.013f, 0.017f, 0.019f, 0.023f, 0.029f, 0.031f };
 constexpr float outputGain = 0.35f;
 
-// In-place unnormalised Sylvester Hadamard transform: additions only.
-inline void hadamard8(std::array<float, 8>& v) noexcept
+// Lines 0-3 and 4-7 of the network, a line per lane.
+struct Lanes
 {
-    for (int span = 1; span < 8; span <<= 1)
-        for (int start = 0; start < 8; start += span << 1)
-            for (int k = start; k < start + span; ++k)
-            {
-                const float a = v[(size_t) k];
-                const float b = v[(size_t) (k + span)];
-                v[(size_t) k] = a + b;
-                v[(size_t) (k + span)] = a - b;
-            }
+    __m128 low, high;
+};
+
+inline __m128 flipSigns(__m128 v, __m128 mask) noexcept { return _mm_xor_ps(v, mask); }
+
+// Unnormalised Sylvester Hadamard transform: every output the same sum or difference of
+// the same two values as the butterflies one line at a time, so the result is identical.
+inline Lanes hadamard8(Lanes v) noexcept
+{
+    const __m128 oddSigns = _mm_castsi128_ps(_mm_set_epi32(INT32_MIN, 0, INT32_MIN, 0));
+    const __m128 upperSigns = _mm_castsi128_ps(_mm_set_epi32(INT32_MIN, INT32_MIN, 0, 0));
+    auto spans12 = [&](__m128 x)
+    {
+        x = _mm_add_ps(_mm_shuffle_ps(x, x, _MM_SHUFFLE(2, 2, 0, 0)),
+                       flipSigns(_mm_shuffle_ps(x, x, _MM_SHUFFLE(3, 3, 1, 1)), oddSigns));
+        return _mm_add_ps(_mm_shuffle_ps(x, x, _MM_SHUFFLE(1, 0, 1, 0)),
+                          flipSigns(_mm_shuffle_ps(x, x, _MM_SHUFFLE(3, 2, 3, 2)), upperSigns));
+    };
+    const __m128 a = spans12(v.low), b = spans12(v.high);
+    return { _mm_add_ps(a, b), _mm_sub_ps(a, b) };
+}
+
+// Read positions of four lines: the integer sample, the fraction, and the wrapped
+// neighbours the cubic needs.
+struct ReadPositions
+{
+    alignas(16) std::array<int32_t, 4> before, at, after, twoAfter;
+    __m128 fraction;
+};
+
+inline ReadPositions readPositions(__m128 delaySeconds, const SimpleDelay& line) noexcept
+{
+    const __m128 d = _mm_min_ps(_mm_max_ps(_mm_mul_ps(delaySeconds, _mm_set1_ps(line.sampleRate)), _mm_setzero_ps()),
+                                _mm_set1_ps((float) line.maximumDelay));
+    const __m128 sizeF = _mm_set1_ps((float) line.size);
+    __m128 pos = _mm_sub_ps(_mm_set1_ps((float) line.writePosition), d);
+    pos = _mm_add_ps(pos, _mm_and_ps(_mm_cmplt_ps(pos, _mm_setzero_ps()), sizeF));
+    __m128i k = _mm_cvttps_epi32(pos);
+    ReadPositions r;
+    r.fraction = _mm_sub_ps(pos, _mm_cvtepi32_ps(k));
+
+    const __m128i size = _mm_set1_epi32(line.size);
+    const __m128i last = _mm_set1_epi32(line.size - 1);
+    const __m128i one = _mm_set1_epi32(1);
+    auto wrapDown = [&](__m128i x) { return _mm_sub_epi32(x, _mm_and_si128(_mm_cmpgt_epi32(x, last), size)); };
+    k = wrapDown(k);
+    const __m128i before = _mm_sub_epi32(k, one);
+    const __m128i after = _mm_add_epi32(k, one);
+    _mm_store_si128((__m128i*) r.at.data(), k);
+    _mm_store_si128((__m128i*) r.before.data(),
+                    _mm_add_epi32(before, _mm_and_si128(_mm_cmplt_epi32(k, one), size)));
+    _mm_store_si128((__m128i*) r.after.data(), wrapDown(after));
+    _mm_store_si128((__m128i*) r.twoAfter.data(), wrapDown(_mm_add_epi32(after, one)));
+    return r;
+}
+
+// Writes each line's input at the shared write position, then reads each line at its
+// delay with Catmull-Rom interpolation.
+inline __m128 writeAndRead(SimpleDelay* lines, __m128 input, __m128 delaySeconds) noexcept
+{
+    alignas(16) std::array<float, 4> in;
+    _mm_store_ps(in.data(), input);
+    const int w = lines[0].writePosition;
+    for (size_t k = 0; k < 4; ++k)
+        lines[k].buffer[(size_t) w] = in[k];
+
+    const ReadPositions r = readPositions(delaySeconds, lines[0]);
+    alignas(16) std::array<float, 4> ym1, y0, y1, y2;
+    for (size_t k = 0; k < 4; ++k)
+    {
+        const float* b = lines[k].buffer.data();
+        ym1[k] = b[r.before[k]];
+        y0[k] = b[r.at[k]];
+        y1[k] = b[r.after[k]];
+        y2[k] = b[r.twoAfter[k]];
+    }
+    const __m128 m1 = _mm_load_ps(ym1.data()), p0 = _mm_load_ps(y0.data()), p1 = _mm_load_ps(y1.data()),
+                 p2 = _mm_load_ps(y2.data());
+    const __m128 half = _mm_set1_ps(0.5f);
+    const __m128 c3 = _mm_add_ps(_mm_mul_ps(_mm_sub_ps(p2, m1), half),
+                                 _mm_mul_ps(_mm_sub_ps(p0, p1), _mm_set1_ps(1.5f)));
+    const __m128 c2 = _mm_sub_ps(_mm_add_ps(_mm_sub_ps(_mm_mul_ps(_mm_set1_ps(2.0f), p1),
+                                                       _mm_mul_ps(_mm_set1_ps(2.5f), p0)),
+                                            m1),
+                                 _mm_mul_ps(half, p2));
+    const __m128 c1 = _mm_mul_ps(_mm_sub_ps(p1, m1), half);
+    const __m128 f = r.fraction;
+    return _mm_add_ps(_mm_mul_ps(_mm_add_ps(_mm_mul_ps(_mm_add_ps(_mm_mul_ps(c3, f), c2), f), c1), f), p0);
+}
+
+// Asks for the cache lines the next count frames of a line read and write: the live part
+// of the lines outgrows the cache, and misses taken one frame at a time would stall the
+// feedback loop in turn.
+inline void prefetch(const SimpleDelay& line, float delaySeconds, int count) noexcept
+{
+    constexpr int floatsPerCacheLine = 16;
+    const float* b = line.buffer.data();
+    const int d = (int) std::clamp(delaySeconds * line.sampleRate, 0.0f, (float) line.maximumDelay);
+    const int start = line.writePosition - d - 1;
+    const int firstRead = start < 0 ? start + line.size : start;
+    for (int offset = 0; offset <= count + 3; offset += floatsPerCacheLine)
+    {
+        const int read = firstRead + offset;
+        const int write = line.writePosition + offset;
+        __builtin_prefetch(b + (read >= line.size ? read - line.size : read));
+        __builtin_prefetch(b + (write >= line.size ? write - line.size : write), 1);
+    }
 }
 } // namespace
 
@@ -43,7 +144,6 @@ void MatrixReverb8x8::resetState() noexcept
 {
     for (auto& line : lines)
         line.writePosition = 0;
-    lineOutputs.fill(0.0f);
     feedbackState.fill(0.0f);
     lowPassState = highPassState = 0.0f;
 }
@@ -79,28 +179,44 @@ void MatrixReverb8x8::processBlock(const float* in, float size, float feedbackGa
         lowPassCoefficient = 1.0f - std::exp(-lowPassFactor * lowCorner);
     }
 
+    if (lines[0].buffer.empty())
+    {
+        std::fill(out, out + count, 0.0f);
+        return;
+    }
+
+    alignas(16) std::array<float, 8> base;
+    for (size_t k = 0; k < 8; ++k)
+        base[k] = scale * baseDelays[k];
+    const float firstShift = offset + modulation[0];
+    for (size_t k = 0; k < 8; ++k)
+        prefetch(lines[k], base[k] + ((k & 1) == 0 ? firstShift : -firstShift), count);
+
+    const __m128 baseLow = _mm_load_ps(base.data()), baseHigh = _mm_load_ps(base.data() + 4);
+    const __m128 oddSigns = _mm_castsi128_ps(_mm_set_epi32(INT32_MIN, 0, INT32_MIN, 0));
+    const __m128 gain = _mm_set1_ps(feedbackGain);
+    Lanes state { _mm_loadu_ps(feedbackState.data()), _mm_loadu_ps(feedbackState.data() + 4) };
     for (int i = 0; i < count; ++i)
     {
-        lineInputs = feedbackState;
-        hadamard8(lineInputs);
-        const float x = in[i];
-        for (auto& v : lineInputs)
-            v = v * feedbackGain + x;
+        const Lanes mixed = hadamard8(state);
+        const __m128 x = _mm_set1_ps(in[i]);
+        // Even lines read shift later, odd lines earlier.
+        const __m128 shift = flipSigns(_mm_set1_ps(offset + modulation[i]), oddSigns);
+        state.low = writeAndRead(lines.data(), _mm_add_ps(_mm_mul_ps(mixed.low, gain), x), _mm_add_ps(baseLow, shift));
+        state.high = writeAndRead(lines.data() + 4, _mm_add_ps(_mm_mul_ps(mixed.high, gain), x),
+                                  _mm_add_ps(baseHigh, shift));
+        for (auto& line : lines)
+            if (++line.writePosition >= line.size)
+                line.writePosition = 0;
 
-        const float shift = offset + modulation[i];
-        for (size_t k = 0; k < 8; ++k)
-        {
-            const float d = scale * baseDelays[k] + ((k & 1) == 0 ? shift : -shift);
-            lineOutputs[k] = lines[k].processFrame(lineInputs[k], d);
-        }
-
-        highPassState += (lineOutputs[0] - highPassState) * highPassCoefficient;
-        lowPassState += ((lineOutputs[0] - highPassState) - lowPassState) * lowPassCoefficient;
-        lineOutputs[0] = lowPassState;
-
-        feedbackState = lineOutputs;
-        out[i] = outputGain * lineOutputs[0];
+        const float line0 = _mm_cvtss_f32(state.low);
+        highPassState += (line0 - highPassState) * highPassCoefficient;
+        lowPassState += ((line0 - highPassState) - lowPassState) * lowPassCoefficient;
+        state.low = _mm_move_ss(state.low, _mm_set_ss(lowPassState));
+        out[i] = outputGain * lowPassState;
     }
+    _mm_storeu_ps(feedbackState.data(), state.low);
+    _mm_storeu_ps(feedbackState.data() + 4, state.high);
     for (auto& line : lines)
         line.written = std::min(line.size, line.written + count);
 }

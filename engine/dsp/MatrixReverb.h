@@ -6,6 +6,7 @@
 #include <vector>
 
 // One line of a feedback delay network: a ring read with Catmull-Rom interpolation.
+// The network steps its eight lines together, so they share size and write position.
 struct SimpleDelay
 {
     std::vector<float> buffer; // size samples, made by MatrixReverb8x8::setSampleRate
@@ -15,44 +16,11 @@ struct SimpleDelay
     int maximumDelay = 0;      // samples
     int written = 0;           // samples from the start that may hold signal since the last clear
     static constexpr float maximumTime = 1.0f; // seconds
-
-    // Writes input, then reads delaySeconds behind it (limited to 0 .. maximum delay).
-    float processFrame(float input, float delaySeconds) noexcept;
 };
 
-// Inline: the network reads eight lines per sample, and a call each costs more than the read.
-inline float SimpleDelay::processFrame(float input, float delaySeconds) noexcept
-{
-    if (buffer.empty())
-        return 0.0f;
-
-    float* b = buffer.data();
-    b[writePosition] = input;
-
-    const float d = std::clamp(delaySeconds * sampleRate, 0.0f, (float) maximumDelay);
-    float pos = (float) writePosition - d;
-    if (pos < 0.0f)
-        pos += (float) size;
-    int k = (int) pos;
-    const float f = pos - (float) k;
-    if (k >= size)
-        k -= size;
-
-    const int km1 = k < 1 ? k - 1 + size : k - 1;
-    const int k1 = k + 1 >= size ? k + 1 - size : k + 1;
-    const int k2 = k + 2 >= size ? k + 2 - size : k + 2;
-    const float ym1 = b[km1], y0 = b[k], y1 = b[k1], y2 = b[k2];
-
-    const float c3 = (y2 - ym1) * 0.5f + (y0 - y1) * 1.5f;
-    const float c2 = 2.0f * y1 - 2.5f * y0 + ym1 - 0.5f * y2;
-    const float c1 = (y1 - ym1) * 0.5f;
-    if (++writePosition >= size)
-        writePosition = 0;
-    return ((c3 * f + c2) * f + c1) * f + y0;
-}
-
 // One channel of the reverb: eight delay lines fed back through an 8x8 Hadamard
-// matrix, with a damping high-pass and low-pass on line 0.
+// matrix, with a damping high-pass and low-pass on line 0. The lines run four to an SSE
+// register, in the same arithmetic as one at a time.
 class MatrixReverb8x8
 {
 public:
@@ -73,9 +41,7 @@ private:
     std::array<SimpleDelay, 8> lines;
     float lowPassState = 0.0f, lowPassCoefficient = 0.0f, lowPassFrequency = -1.0f, lowPassFactor = 0.0f;
     float highPassState = 0.0f, highPassCoefficient = 0.0f, highPassFrequency = -1.0f, highPassFactor = 0.0f;
-    std::array<float, 8> lineInputs {};
-    std::array<float, 8> lineOutputs {};
-    std::array<float, 8> feedbackState {};
+    std::array<float, 8> feedbackState {}; // the lines' last outputs, line 0 damped
     float sizeLimit = 1.0f;
 };
 
