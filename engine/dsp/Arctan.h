@@ -11,6 +11,7 @@ public:
 
 // (2/pi) atan(1.8 x), shaped with first-order antiderivative anti-aliasing:
 // each output is the mean of the curve between the previous and the current input.
+// The curve and its antiderivative are evaluated two samples to an SSE register.
 class KV_Arctan final : public KV_SoftClip
 {
 public:
@@ -19,6 +20,8 @@ public:
 
     // One sample through the anti-aliased curve, scaled by the output gain 1.8.
     float process(float v) noexcept;
+    // The same over a block in place.
+    void process_block(float* v, int count) noexcept;
     void reset() noexcept { x1 = A1 = 0.0; }
 
 private:

@@ -160,9 +160,9 @@ void DistortionCore::process(float* const* channels, int numChannels, int n, Dri
     for (int c = 0; c < numChannels; ++c)
     {
         float* x = oversampled[(size_t) c].data();
-        auto& shaper = shapers[(size_t) c];
         for (int i = 0; i < count; ++i)
-            x[i] = shaper.process((59.0f * driveRamp[(size_t) i] + 1.0f) * x[i] * 0.4f);
+            x[i] = (59.0f * driveRamp[(size_t) i] + 1.0f) * x[i] * 0.4f;
+        shapers[(size_t) c].process_block(x, count);
     }
     emphasise(1, numChannels, count);
     resample(downFilters, numChannels, count);

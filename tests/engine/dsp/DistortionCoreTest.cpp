@@ -52,6 +52,41 @@ TEST(KV_Arctan, SmallSignalSlopeAndSaturation)
     EXPECT_GT(peak, 1.7f);
 }
 
+TEST(KV_Arctan, CurveAndAntiderivativeMatchTheirClosedForms)
+{
+    // The lanes' own atan and log: within a few units in the last place of the library's,
+    // on both sides of every reduction boundary and far out.
+    const KV_Arctan shaper;
+    for (const double x : { 0.0, 1e-300, -1e-12, 0.05, 0.0731, 0.0732, 0.2301, 0.2302, 0.4262, 0.4263, -0.5555,
+                            0.5556, 0.7, 1.0, -2.5, 13.7, 400.0, -1e6, 3e38 })
+    {
+        const double curve = 0.6366197723675814 * std::atan(1.8 * x);
+        const double area = 0.6366197723675814 * (x * std::atan(1.8 * x) - 0.277776 * std::log(1.0 + 3.24 * x * x));
+        EXPECT_NEAR(shaper.func(x), curve, 4e-16 * std::max(1.0, std::abs(curve))) << x;
+        EXPECT_NEAR(shaper.func_AD1(x), area, 4e-16 * std::max(1.0, std::abs(area))) << x;
+    }
+}
+
+TEST(KV_Arctan, BlocksOfAnyLengthMatchSampleBySample)
+{
+    std::vector<float> input(37);
+    for (size_t i = 0; i < input.size(); ++i)
+        input[i] = 3.0f * (float) std::sin(0.4 * (double) i);
+    input[21] = input[20]; // a step below the threshold takes the midpoint branch
+    KV_Arctan single;
+    std::vector<float> expected;
+    for (const float x : input)
+        expected.push_back(single.process(x));
+    for (const int length : { 1, 2, 5, 36 })
+    {
+        KV_Arctan blocked;
+        auto output = input;
+        for (int start = 0; start < (int) output.size(); start += length)
+            blocked.process_block(output.data() + start, std::min(length, (int) output.size() - start));
+        EXPECT_EQ(output, expected) << length;
+    }
+}
+
 TEST(DistortionCore, DriveRangeIsTwelvePointEightInSmallSignalGain)
 {
     // Tiny input keeps the shaper linear, so the level ratio is the drive ratio 5.12 / 0.4.
