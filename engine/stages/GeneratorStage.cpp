@@ -98,6 +98,13 @@ void GeneratorStage::start_rendering() noexcept
     }
 }
 
+void GeneratorStage::set_noise_wanted (bool wanted) noexcept
+{
+    if (wanted && ! _noise_wanted)
+        _noise.clear_buffers();
+    _noise_wanted = wanted;
+}
+
 void GeneratorStage::render_block (int64_t m, SampleHoldStage& sampleHold) noexcept
 {
     _osc1.process_block (_saw1_out, _pulse1_out, m);
@@ -106,7 +113,8 @@ void GeneratorStage::render_block (int64_t m, SampleHoldStage& sampleHold) noexc
     else
         _osc2.slave().process_block (_saw2_out, _pulse2_out, m);
     _osc3.process_block (_sub_saw_out, _sub_square_out, m);
-    _noise.process_block (_noise_out, m);
+    if (_noise_wanted)
+        _noise.process_block (_noise_out, m);
     sampleHold.mixBlock (m);
 }
 
@@ -118,7 +126,8 @@ void GeneratorStage::sample_at (int64_t i) noexcept
     else
         _osc2.slave().process_sample (_saw2_out[i], _pulse2_out[i]);
     _osc3.process_sample (_sub_saw_out[i], _sub_square_out[i]);
-    _noise_out[i] = _noise.process_sample();
+    if (_noise_wanted)
+        _noise_out[i] = _noise.process_sample();
 }
 
 void GeneratorStage::render_per_sample (int64_t m, SampleHoldStage& sampleHold, float lfoFmScale) noexcept

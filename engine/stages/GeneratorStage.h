@@ -49,6 +49,10 @@ public:
     // lfoFmScale from the sample after each mix sample.
     void render_per_sample (int64_t m, SampleHoldStage& sampleHold, float lfoFmScale) noexcept;
 
+    // Whether anything reads the noise in the sub-block to come. Unread, it renders nothing
+    // and its colour filter rests, to start again from silence when it is read again.
+    void set_noise_wanted (bool wanted) noexcept;
+
     dsp::NoiseGen& noise() noexcept { return _noise; }
     const Osc& osc1() const noexcept { return _osc1; }
     const SyncOsc& osc2() const noexcept { return _osc2; }
@@ -92,4 +96,5 @@ private:
     SyncOsc _osc2;
     Osc _osc3;
     dsp::NoiseGen _noise;
+    bool _noise_wanted = true;
 };

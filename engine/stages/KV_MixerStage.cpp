@@ -156,6 +156,11 @@ void KV_MixerStage::updateCutoffModulation() noexcept
     modulationCountdown = any ? -1 : 1;
 }
 
+bool KV_MixerStage::mayMixNoise() noexcept
+{
+    return core.isLevelOpen (0) || noiseAmp.getLfo().isActive() || noiseAmp.getEnvelope().isActive();
+}
+
 void KV_MixerStage::applySwitches() noexcept
 {
     if (! switchesChanged.exchange (false))

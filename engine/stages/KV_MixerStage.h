@@ -42,6 +42,9 @@ public:
     void processSubBlock (int n, const Modulation& modulation) noexcept;
 
     MixerStage& getCore() noexcept { return core; }
+    // Whether channel 0 may read the noise in the sub-block to come: its level is open or a
+    // modulator could open it. The noise or ring switch is not asked, as it is applied later.
+    bool mayMixNoise() noexcept;
 
     // Called after "VCAModSource" changed, on the thread that changed it.
     std::function<void()> onModulationSourceChange;

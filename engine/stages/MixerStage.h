@@ -43,6 +43,12 @@ public:
 
     // Mixer: channel 0 noise or ring modulation, 1 VCO1, 2 VCO2, 3 sub-oscillator.
     void setLevel (int channel, float gain) noexcept { levels[(size_t) channel].setTarget (gain); }
+    // Whether channel's level, now or where it ramps to, is anything but exactly 0.
+    bool isLevelOpen (int channel) const noexcept
+    {
+        const auto& level = levels[(size_t) channel];
+        return level.getCurrent() != 0.0f || level.getTarget() != 0.0f;
+    }
     void setChannel1Noise (bool noise) noexcept { ringInsteadOfNoise = ! noise; }
     void setSourceSlot (int channel, int slot) noexcept { sourceSlots[(size_t) channel] = slot; }
 

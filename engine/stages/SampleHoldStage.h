@@ -40,6 +40,8 @@ public:
     // Takes mix[0] when requested, then lags the output over m oscillator samples.
     void sampleAndLag (int64_t m, bool requested) noexcept;
 
+    // Whether the mix prepared last reads the noise.
+    bool readsNoise() const noexcept { return source2IsNoise; }
     float getOutput() const noexcept { return output; }
     float getHeldValue() const noexcept { return heldValue; }
     const float* getMix() const noexcept { return mixOutput; }
