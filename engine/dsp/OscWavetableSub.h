@@ -121,6 +121,14 @@ public:
         _phase_b = wrap (_phase_b + _step);
     }
 
+    // Advances the phases as rendering n samples would, rendering nothing: the phase
+    // arithmetic is modular, so the oscillator later sounds as if it had never rested.
+    void skip (int64_t n) noexcept
+    {
+        _phase = wrap (_phase + static_cast<uint64_t> (n) * _step);
+        _phase_b = wrap (_phase_b + static_cast<uint64_t> (n) * _step);
+    }
+
     // The phase as a 32-bit fraction of one cycle.
     uint32_t normalised_phase() const noexcept { return static_cast<uint32_t> (_phase >> _table_size_log2); }
 

@@ -98,11 +98,12 @@ void GeneratorStage::start_rendering() noexcept
     }
 }
 
-void GeneratorStage::set_noise_wanted (bool wanted) noexcept
+void GeneratorStage::set_readers (bool subOscillatorRead, bool noiseRead) noexcept
 {
-    if (wanted && ! _noise_wanted)
+    if (noiseRead && ! _noise_read)
         _noise.clear_buffers();
-    _noise_wanted = wanted;
+    _sub_read = subOscillatorRead;
+    _noise_read = noiseRead;
 }
 
 void GeneratorStage::render_block (int64_t m, SampleHoldStage& sampleHold) noexcept
@@ -112,8 +113,11 @@ void GeneratorStage::render_block (int64_t m, SampleHoldStage& sampleHold) noexc
         _osc2.process_block (_saw2_out, _pulse2_out, m);
     else
         _osc2.slave().process_block (_saw2_out, _pulse2_out, m);
-    _osc3.process_block (_sub_saw_out, _sub_square_out, m);
-    if (_noise_wanted)
+    if (_sub_read)
+        _osc3.process_block (_sub_saw_out, _sub_square_out, m);
+    else
+        _osc3.skip (m);
+    if (_noise_read)
         _noise.process_block (_noise_out, m);
     sampleHold.mixBlock (m);
 }
@@ -125,8 +129,11 @@ void GeneratorStage::sample_at (int64_t i) noexcept
         _osc2.process_sample (_saw2_out[i], _pulse2_out[i]);
     else
         _osc2.slave().process_sample (_saw2_out[i], _pulse2_out[i]);
-    _osc3.process_sample (_sub_saw_out[i], _sub_square_out[i]);
-    if (_noise_wanted)
+    if (_sub_read)
+        _osc3.process_sample (_sub_saw_out[i], _sub_square_out[i]);
+    else
+        _osc3.skip (1);
+    if (_noise_read)
         _noise_out[i] = _noise.process_sample();
 }
 

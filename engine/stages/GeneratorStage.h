@@ -49,9 +49,10 @@ public:
     // lfoFmScale from the sample after each mix sample.
     void render_per_sample (int64_t m, SampleHoldStage& sampleHold, float lfoFmScale) noexcept;
 
-    // Whether anything reads the noise in the sub-block to come. Unread, it renders nothing
-    // and its colour filter rests, to start again from silence when it is read again.
-    void set_noise_wanted (bool wanted) noexcept;
+    // Whether anything reads the sub-oscillator and the noise in the sub-block to come. An
+    // unread one renders nothing: the sub-oscillator's phase runs on, the noise's colour
+    // filter rests, to start again from silence when the noise is read again.
+    void set_readers (bool subOscillatorRead, bool noiseRead) noexcept;
 
     dsp::NoiseGen& noise() noexcept { return _noise; }
     const Osc& osc1() const noexcept { return _osc1; }
@@ -96,5 +97,6 @@ private:
     SyncOsc _osc2;
     Osc _osc3;
     dsp::NoiseGen _noise;
-    bool _noise_wanted = true;
+    bool _sub_read = true;
+    bool _noise_read = true;
 };

@@ -333,12 +333,12 @@ void KV_GeneratorStage::updateModulation (int n, const Modulation& mod) noexcept
     }
 }
 
-void KV_GeneratorStage::render (int n, SampleHoldStage& sampleHold, bool mixerMayMixNoise) noexcept
+void KV_GeneratorStage::render (int n, SampleHoldStage& sampleHold, MixerReads mixerReads) noexcept
 {
     const int64_t m = 2 * (int64_t) n;
     core.start_rendering();
     sampleHold.prepareMix();
-    core.set_noise_wanted (mixerMayMixNoise || sampleHold.readsNoise());
+    core.set_readers (mixerReads.subOscillator, mixerReads.noise || sampleHold.readsNoise());
     if (rendersPerSample())
         core.render_per_sample (m, sampleHold, vcos[1]._lfo_fm_scale);
     else

@@ -48,8 +48,14 @@ public:
     // Sub-block steps for n voice samples: pending settings, PWM and FM terms ...
     void updateModulation (int n, const Modulation& modulation) noexcept;
     // ... then, in sub-blocks in which the voice sounds, 2n oscillator samples and the mix;
-    // the noise only where the mixer may mix it or the mix reads it.
-    void render (int n, SampleHoldStage& sampleHold, bool mixerMayMixNoise) noexcept;
+    // the sub-oscillator only where the mixer may mix it, the noise only where the mixer may
+    // mix it or the sample and hold reads it.
+    struct MixerReads
+    {
+        bool subOscillator = true;
+        bool noise = true;
+    };
+    void render (int n, SampleHoldStage& sampleHold, MixerReads mixerReads) noexcept;
 
     GeneratorStage& getCore() noexcept { return core; }
     // The block form runs unless VCO2 follows the sample-and-hold mix sample by sample.

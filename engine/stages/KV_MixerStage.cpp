@@ -156,9 +156,11 @@ void KV_MixerStage::updateCutoffModulation() noexcept
     modulationCountdown = any ? -1 : 1;
 }
 
-bool KV_MixerStage::mayMixNoise() noexcept
+bool KV_MixerStage::mayMix (int channel) noexcept
 {
-    return core.isLevelOpen (0) || noiseAmp.getLfo().isActive() || noiseAmp.getEnvelope().isActive();
+    XModParameter* const levelFollowers[] { &noiseAmp, &vco1Amp, &vco2Amp, &subAmp };
+    auto& level = *levelFollowers[channel];
+    return core.isLevelOpen (channel) || level.getLfo().isActive() || level.getEnvelope().isActive();
 }
 
 void KV_MixerStage::applySwitches() noexcept

@@ -42,9 +42,9 @@ public:
     void processSubBlock (int n, const Modulation& modulation) noexcept;
 
     MixerStage& getCore() noexcept { return core; }
-    // Whether channel 0 may read the noise in the sub-block to come: its level is open or a
-    // modulator could open it. The noise or ring switch is not asked, as it is applied later.
-    bool mayMixNoise() noexcept;
+    // Whether mixer channel (0 noise or ring, 1 VCO1, 2 VCO2, 3 sub-oscillator) may read its
+    // source in the sub-block to come: its level is open or a modulator could open it.
+    bool mayMix (int channel) noexcept;
 
     // Called after "VCAModSource" changed, on the thread that changed it.
     std::function<void()> onModulationSourceChange;

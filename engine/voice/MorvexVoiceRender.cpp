@@ -138,7 +138,7 @@ void MorvexVoice::processSubBlock (int64_t, int64_t numSamples)
             mixer.getCore().clearFilterStates();
         }
         auto& sh = sampleHold.getCore();
-        generator.render (n, sh, mixer.mayMixNoise());
+        generator.render (n, sh, { mixer.mayMix (3), mixer.mayMix (0) });
         sampleHold.sampleAndLag (n, shTriggerRequest);
         mixer.processSubBlock (n, { lfo.getLfoSine(), shOutput, mixer.getAftertouchPressure(), vco1Pitch });
         // The next sub-block's modulation sources.

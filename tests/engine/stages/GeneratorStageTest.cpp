@@ -84,6 +84,7 @@ TEST_F (Generator, SubOscillatorSitsOctavesBelowKeyboardIgnoringVco1)
     {
         GeneratorRig v;
         v.set (ID::SubOscFreqCoarse, c.coarse);
+        v.set (ID::SubOscAmp, 1.0f);                 // heard, so rendered
         v.set (ID::VCO1FreqCoarse, 5.0f);            // tuning
         v.set (ID::VCO1FreqFine, 0.5f);
         v.set (ID::VCO1FmLfoDepth, 0.7f);            // FM
