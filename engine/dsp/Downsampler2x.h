@@ -50,6 +50,11 @@ public:
 
     void process_block (float* out, const float* in, int64_t count) noexcept override
     {
+        if constexpr (NC == 8)
+        {
+            process_block_skewed (out, in, count);
+            return;
+        }
         // The paths in locals: a store through out could otherwise alias their state.
         const auto coefs = _coefs;
         auto path_a = _path_a;
@@ -69,6 +74,38 @@ public:
     bool check_denormal() const noexcept override { return ! (_path_a.holds_subnormal() || _path_b.holds_subnormal()); }
 
 private:
+    // Both paths' four sections a lane each, skewed: step t feeds input sample t to
+    // section 0, so section 3 finishes sample t - 3. The first and last three steps run
+    // only the lanes that hold a sample of this block.
+    void process_block_skewed (float* out, const float* in, int64_t count) noexcept
+    {
+        SkewedAllPassPath4 a (_path_a.sections, { _coefs[0], _coefs[2], _coefs[4], _coefs[6] });
+        SkewedAllPassPath4 b (_path_b.sections, { _coefs[1], _coefs[3], _coefs[5], _coefs[7] });
+        const __m128 lane = _mm_set_ps (3.0f, 2.0f, 1.0f, 0.0f);
+        auto partialStep = [&] (int64_t t)
+        {
+            const __m128 active = _mm_and_ps (_mm_cmple_ps (lane, _mm_set1_ps ((float) t)),
+                                              _mm_cmpgt_ps (lane, _mm_set1_ps ((float) (t - count))));
+            const bool fed = t < count;
+            const float ya = a.step (fed ? in[2 * t + 1] : 0.0f, active);
+            const float yb = b.step (fed ? in[2 * t] : 0.0f, active);
+            if (t >= 3)
+                out[t - 3] = 0.5f * (ya + yb);
+        };
+        int64_t t = 0;
+        for (; t < std::min<int64_t> (3, count + 3); ++t)
+            partialStep (t);
+        for (; t < count; ++t)
+        {
+            const float ya = a.step (in[2 * t + 1]);
+            out[t - 3] = 0.5f * (ya + b.step (in[2 * t]));
+        }
+        for (; t < count + 3; ++t)
+            partialStep (t);
+        a.store (_path_a.sections);
+        b.store (_path_b.sections);
+    }
+
     std::array<float, NC> _coefs {};
     AllPassPath<NC, 0> _path_a;
     AllPassPath<NC, 1> _path_b;
