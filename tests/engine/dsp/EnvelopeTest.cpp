@@ -191,16 +191,28 @@ TEST (AdsrRC, ASustainLevelChangedDuringAHeldSustainGlidesAlongTheDecay)
     EXPECT_GT (r.samples_[first + 10], 0.7f); // a curve, not a jump
 }
 
+/** The settings of an AdsrLin, in seconds but for the level. */
+struct AdsrLinShape
+{
+    float attack, decay, sustainLevel, sustainTime, release;
+};
+
+/** Sets the shape at 1 kHz, so times read as sample counts, and starts a note. */
+void startAtOneKilohertz (dsp::AdsrLin& env, const AdsrLinShape& shape)
+{
+    env.sample_rate = 1000.0f;
+    env.attack_time = shape.attack;
+    env.decay_time = shape.decay;
+    env.sustain_level = shape.sustainLevel;
+    env.sustain_time = shape.sustainTime;
+    env.release_time = shape.release;
+    env.note_on();
+}
+
 TEST (AdsrLin, SectionsLastTheirTimesAndTheSlopeFallsToZero)
 {
     dsp::AdsrLin env;
-    env.sample_rate = 1000.0f;
-    env.attack_time = 0.01f;
-    env.decay_time = 0.02f;
-    env.sustain_level = 0.5f;
-    env.sustain_time = 0.04f;
-    env.release_time = 0.03f;
-    env.note_on();
+    startAtOneKilohertz (env, { 0.01f, 0.02f, 0.5f, 0.04f, 0.03f });
 
     std::vector<double> v;
     std::vector<uint32_t> s;
@@ -222,13 +234,7 @@ TEST (AdsrLin, SectionsLastTheirTimesAndTheSlopeFallsToZero)
 TEST (AdsrLin, AHeldSustainKeepsItsLevelThenReleases)
 {
     dsp::AdsrLin env;
-    env.sample_rate = 1000.0f;
-    env.attack_time = 0.0f;
-    env.decay_time = 0.0f;
-    env.sustain_level = 0.7f;
-    env.sustain_time = 1998.0f;
-    env.release_time = 0.01f;
-    env.note_on();
+    startAtOneKilohertz (env, { 0.0f, 0.0f, 0.7f, 1998.0f, 0.01f });
     env.step();
     EXPECT_DOUBLE_EQ (env.get_value(), 1.0); // attack time 0: one sample
     for (int i = 0; i < 5000; ++i)
