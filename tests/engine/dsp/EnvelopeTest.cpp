@@ -15,6 +15,15 @@ struct RcRender
 {
     explicit RcRender (float fs) { env.set_sample_freq (fs); }
 
+    // Starts a note with the attack and decay in seconds and the sustain level given.
+    void noteOn (float attackSeconds, float decaySeconds, float sustainLevel)
+    {
+        env.set_attack_time (attackSeconds);
+        env.set_decay_time (decaySeconds);
+        env.set_sustain_level (sustainLevel);
+        env.note_on();
+    }
+
     void render (long samples, long block = 64)
     {
         std::vector<float> out ((size_t) block);
@@ -80,10 +89,7 @@ INSTANTIATE_TEST_SUITE_P (Cases, AdsrRCAttack, testing::Values (
 TEST (AdsrRC, DecaysToTheSustainLevelAndHoldsItUntilNoteOff)
 {
     RcRender r (48000.0f);
-    r.env.set_attack_time (0.001f);
-    r.env.set_decay_time (0.05f);
-    r.env.set_sustain_level (0.6f);
-    r.env.note_on();
+    r.noteOn (0.001f, 0.05f, 0.6f);
     r.render (48000);
     EXPECT_EQ (r.env.get_section(), (uint32_t) dsp::AdsrRC::sustain);
     EXPECT_NEAR (r.env.get_value(), 0.6f, 0.01f);
@@ -133,10 +139,7 @@ TEST (AdsrRC, NoteOffWhileIdleOrReleasingChangesNothing)
 TEST (AdsrRC, RetriggerAboveNinetyFivePercentSkipsTheAttack)
 {
     RcRender r (48000.0f);
-    r.env.set_attack_time (0.001f);
-    r.env.set_decay_time (1.0f);
-    r.env.set_sustain_level (0.5f);
-    r.env.note_on();
+    r.noteOn (0.001f, 1.0f, 0.5f);
     r.render (48 + 200, 1);
     ASSERT_EQ (r.env.get_section(), (uint32_t) dsp::AdsrRC::decay);
     const float level = r.env.get_value();
@@ -152,10 +155,7 @@ TEST (AdsrRC, RetriggerAboveNinetyFivePercentSkipsTheAttack)
 TEST (AdsrRC, ADecayTimeChangedWhileDecayingRestartsItsTiming)
 {
     RcRender r (48000.0f);
-    r.env.set_attack_time (0.001f);
-    r.env.set_decay_time (1.0f);
-    r.env.set_sustain_level (0.2f);
-    r.env.note_on();
+    r.noteOn (0.001f, 1.0f, 0.2f);
     r.render (48 + 4800, 1);
     ASSERT_EQ (r.env.get_section(), (uint32_t) dsp::AdsrRC::decay);
 
@@ -174,10 +174,7 @@ TEST (AdsrRC, ADecayTimeChangedWhileDecayingRestartsItsTiming)
 TEST (AdsrRC, ASustainLevelChangedDuringAHeldSustainGlidesAlongTheDecay)
 {
     RcRender r (48000.0f);
-    r.env.set_attack_time (0.001f);
-    r.env.set_decay_time (0.05f);
-    r.env.set_sustain_level (0.8f);
-    r.env.note_on();
+    r.noteOn (0.001f, 0.05f, 0.8f);
     r.render (24000);
     ASSERT_EQ (r.env.get_section(), (uint32_t) dsp::AdsrRC::sustain);
 
