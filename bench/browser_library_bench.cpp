@@ -3,14 +3,11 @@
 // is filled and sorted (at most 50 ms each), a search keystroke (at most 50 ms), a scroll
 // step of the patch list with the page repainted (at most 16 ms a frame), and a rescan of
 // 10,000 patch files behind the progress alert, to the lists rebuilt (reported).
-#include "bench/ScratchFolder.h"
+#include "bench/PatchLibraryStage.h"
 #include "browser/library/KVJuce_UPB_PatchLibrary.h"
-#include "gui/toolkit/KVJuce_UPB_AlertManager.h"
 #include "gui/toolkit/KVJuce_UPB_LookAndFeel.h"
 #include "patches/PatchIdentifiers.h"
 #include "patches/PatchTree.h"
-#include "processor/Paths.h"
-#include "processor/PluginProcessor.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -29,16 +26,12 @@ juce::String tagName (const char* kind, int number)
 // A processor over scratch folders whose library holds 10,000 patches, each in one of 20
 // collections and categories with two or three of 100 types and one or two of 60 timbres;
 // and the browse page over it, laid out as in a full-screen editor.
-class LargeBrowsePage
+class LargeBrowsePage : public PatchLibraryStage
 {
 public:
     LargeBrowsePage()
     {
-        auto& library = manager.mdlManager.libraryTree;
-        library.removeAllChildren (nullptr);
-        juce::Random random (11);
-        for (int i = 0; i < patchCount; ++i)
-            library.appendChild (makeNode (i, random), nullptr);
+        fillLibrary (patchCount, 11, [this] (int i, juce::Random& random) { return makeNode (i, random); });
 
         page = std::make_unique<KVJuce_UPB_PatchLibrary> (directories, manager, guiProperties, alerts);
         page->setLookAndFeel (&look);
@@ -82,15 +75,8 @@ public:
                  &page->getPatchList() };
     }
 
-    ScratchFolder scratch;
-    const juce::File& folder = scratch.path;
-    Paths::ScopedRoots roots { { folder.getChildFile ("user"), folder.getChildFile ("machine") } };
-    Morvex3AudioProcessor processor;
-    KVJuce_UniversalPatchManager& manager = *processor.getPatchManager();
     std::shared_ptr<juce::ValueTree> guiProperties = std::make_shared<juce::ValueTree> ("GUIProperties");
     juce::Array<juce::File> directories;
-    juce::Component alertHost;
-    KVJuce_UPB_AlertManager alerts { &alertHost };
     KVJuce_UPB_LookAndFeel look;
     std::unique_ptr<KVJuce_UPB_PatchLibrary> page;
 };

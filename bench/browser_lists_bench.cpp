@@ -1,13 +1,10 @@
 // Costs of the browser's patch list over a large library: filling and sorting it for each
 // sort order (at most 50 ms), and one scroll step with the visible rows and their row
 // components repainted (at most 16 ms a frame).
-#include "bench/ScratchFolder.h"
+#include "bench/PatchLibraryStage.h"
 #include "browser/library/KVJuce_UPB_PatchList.h"
-#include "gui/toolkit/KVJuce_UPB_AlertManager.h"
 #include "gui/toolkit/KVJuce_UPB_LookAndFeel.h"
 #include "patches/PatchIdentifiers.h"
-#include "processor/Paths.h"
-#include "processor/PluginProcessor.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -19,16 +16,12 @@ constexpr int patchCount = 10000;
 
 // A processor over scratch folders, whose library holds 10,000 patches; every hundredth
 // name repeats an earlier one, a tenth are favourites, a twentieth carry an alpha rank.
-class LargeLibrary
+class LargeLibrary : public PatchLibraryStage
 {
 public:
     LargeLibrary()
     {
-        auto& library = manager.mdlManager.libraryTree;
-        library.removeAllChildren (nullptr);
-        juce::Random random (7);
-        for (int i = 0; i < patchCount; ++i)
-        {
+        fillLibrary (patchCount, 7, [this] (int i, juce::Random& random) {
             const int number = i % 100 == 99 ? random.nextInt (i) : i;
             juce::ValueTree node ("Patch");
             node.setProperty ("name", "Patch " + juce::String (number) + (number % 3 == 0 ? " Pad" : " Lead"), nullptr);
@@ -36,8 +29,8 @@ public:
             node.setProperty ("favourite", i % 10 == 0 ? 1 : 0, nullptr);
             if (i % 20 == 0)
                 node.setProperty ("alpha", random.nextInt (50), nullptr);
-            library.appendChild (node, nullptr);
-        }
+            return node;
+        });
     }
 
     void fill (KVJuce_UPB_PatchList& list, int sortChoice)
@@ -49,14 +42,7 @@ public:
         list.sortPatchData (sortChoice);
     }
 
-    ScratchFolder scratch;
-    const juce::File& folder = scratch.path;
-    Paths::ScopedRoots roots { { folder.getChildFile ("user"), folder.getChildFile ("machine") } };
-    Morvex3AudioProcessor processor;
-    KVJuce_UniversalPatchManager& manager = *processor.getPatchManager();
     std::shared_ptr<juce::ValueTree> guiProperties = std::make_shared<juce::ValueTree> ("GUIProperties");
-    juce::Component alertHost;
-    KVJuce_UPB_AlertManager alerts { &alertHost };
 };
 
 // Argument: the sort choice, 1 A to Z, 2 Z to A, 3 favourites, 4 alpha patches; 0 keeps the

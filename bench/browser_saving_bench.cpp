@@ -1,17 +1,14 @@
 // Costs of the save page and the collection files over large libraries: rebuilding the
 // save page's pickers and auto-fill menus from 10,000 patches (at most 50 ms), and the
 // export and the import of a collection of 1,000 patches.
-#include "bench/ScratchFolder.h"
+#include "bench/PatchLibraryStage.h"
 #include "browser/shell/CollectionFiles.h"
 #include "browser/shell/KVJuce_UPB_Saving.h"
 #include "browser/shell/KVJuce_UniversalPatchBrowser.h"
-#include "gui/toolkit/KVJuce_UPB_AlertManager.h"
 #include "patches/KV_GzipHandler.h"
 #include "patches/PatchFile.h"
 #include "patches/PatchIdentifiers.h"
 #include "patches/PatchTree.h"
-#include "processor/Paths.h"
-#include "processor/PluginProcessor.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -20,19 +17,11 @@ namespace
 {
 namespace ids = Constants::PatchIdentifiers;
 
-// A processor over scratch folders; its library is filled by each benchmark.
-class Stage
+// The shared stage, with the user folder that imports write to; each benchmark fills the library.
+class Stage : public PatchLibraryStage
 {
 public:
     juce::File userFolder() const { return folder.getChildFile ("user-patches"); }
-
-    ScratchFolder scratch;
-    const juce::File& folder = scratch.path;
-    Paths::ScopedRoots roots { { folder.getChildFile ("user"), folder.getChildFile ("machine") } };
-    Morvex3AudioProcessor processor;
-    KVJuce_UniversalPatchManager& manager = *processor.getPatchManager();
-    juce::Component alertHost;
-    KVJuce_UPB_AlertManager alerts { &alertHost };
 };
 
 // Tags and names from pools of realistic size: 40 collections, 25 categories, 150 types and
@@ -57,11 +46,7 @@ juce::ValueTree libraryNode (int i, juce::Random& random)
 void BM_SetSaveMenuVTs (benchmark::State& state)
 {
     Stage stage;
-    auto& library = stage.manager.mdlManager.libraryTree;
-    library.removeAllChildren (nullptr);
-    juce::Random random (11);
-    for (int i = 0; i < (int) state.range (0); ++i)
-        library.appendChild (libraryNode (i, random), nullptr);
+    stage.fillLibrary ((int) state.range (0), 11, libraryNode);
 
     auto guiProperties = KVJuce_UniversalPatchBrowser::generateDefaultGUIProperties (stage.manager.patchDirectories);
     KVJuce_UPB_Saving page (stage.manager.patchDirectories, guiProperties, stage.manager, stage.alerts);

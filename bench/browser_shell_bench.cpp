@@ -1,3 +1,4 @@
+#include "bench/EditorBenchmarks.h"
 #include "engine/parameters/StateNodes.h"
 #include "gui/editor/Morvex_Main_Section.h"
 #include "patches/PatchFile.h"
@@ -9,8 +10,6 @@
 #include "tools/snapshot/SnapshotStage.h"
 
 #include <benchmark/benchmark.h>
-
-#include <sys/resource.h>
 
 #include <chrono>
 
@@ -64,14 +63,6 @@ struct LargeLibraryStage
     SnapshotStage stage { { juce::File(MORVEX_BUILT_ARCHIVE), juce::File(MORVEX_FACTORY_PATCH_DIR), 2, false } };
 };
 
-double processCpuSeconds()
-{
-    rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
-           + 1.0e-6 * static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
-}
-
 void BM_fullRepaintWithBrowser(benchmark::State& state)
 {
     LargeLibraryStage big;
@@ -79,12 +70,7 @@ void BM_fullRepaintWithBrowser(benchmark::State& state)
     big.openBrowser();
     // The collapsed editor as tall as a 1920 x 1080 screen.
     editor.setSize(1704, 1080);
-    juce::Image image(juce::Image::ARGB, editor.getWidth(), editor.getHeight(), true);
-    juce::Graphics g(image);
-    editor.paintEntireComponent(g, true);
-    for (auto _ : state)
-        editor.paintEntireComponent(g, true);
-    benchmark::DoNotOptimize(image.getPixelAt(10, 10));
+    EditorBenchmarks::measureFullRepaints(state, editor);
     state.SetLabel((juce::String(editor.getWidth()) + " x " + juce::String(editor.getHeight())).toStdString());
 }
 
@@ -124,11 +110,11 @@ void BM_idleWithBrowserShown(benchmark::State& state)
     double percent = 0.0;
     for (auto _ : state)
     {
-        const auto cpuBefore = processCpuSeconds();
+        const auto cpuBefore = EditorBenchmarks::processCpuSeconds();
         const auto wallBefore = std::chrono::steady_clock::now();
         juce::MessageManager::getInstance()->runDispatchLoopUntil(5000);
         const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - wallBefore;
-        percent = 100.0 * (processCpuSeconds() - cpuBefore) / wall.count();
+        percent = 100.0 * (EditorBenchmarks::processCpuSeconds() - cpuBefore) / wall.count();
     }
     state.counters["core_percent"] = percent;
     state.SetLabel(state.range(0) != 0 ? "browser shown" : "browser closed");

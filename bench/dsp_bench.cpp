@@ -47,12 +47,10 @@ std::vector<double> design (double transition)
     return coefs;
 }
 
-void BM_SawPulseOscillator (benchmark::State& state)
+// Times blocks of an oscillator's two outputs, saw and pulse, each call one block.
+template <typename Oscillator>
+void measure_saw_and_pulse_blocks (benchmark::State& state, Oscillator& osc)
 {
-    Osc osc;
-    osc.set_wavetable (dsp::SawWavetable::get().segments());
-    osc.set_max_pitch (dsp::osc_pitch::compute_max_pitch (osc_rate, 440.0f));
-    osc.set_pitch (60 * 5461);
     std::vector<short> saw (block), pulse (block);
     for (auto _ : state)
     {
@@ -61,6 +59,15 @@ void BM_SawPulseOscillator (benchmark::State& state)
         benchmark::DoNotOptimize (pulse.data());
     }
     per_sample (state, block);
+}
+
+void BM_SawPulseOscillator (benchmark::State& state)
+{
+    Osc osc;
+    osc.set_wavetable (dsp::SawWavetable::get().segments());
+    osc.set_max_pitch (dsp::osc_pitch::compute_max_pitch (osc_rate, 440.0f));
+    osc.set_pitch (60 * 5461);
+    measure_saw_and_pulse_blocks (state, osc);
 }
 BENCHMARK (BM_SawPulseOscillator);
 
@@ -73,14 +80,7 @@ void BM_HardSyncOscillator (benchmark::State& state)
     osc.set_master_pitch (48 * 5461);
     osc.set_pitch (55 * 5461);
     osc.align (0);
-    std::vector<short> saw (block), pulse (block);
-    for (auto _ : state)
-    {
-        osc.process_block (saw.data(), pulse.data(), block);
-        benchmark::DoNotOptimize (saw.data());
-        benchmark::DoNotOptimize (pulse.data());
-    }
-    per_sample (state, block);
+    measure_saw_and_pulse_blocks (state, osc);
 }
 BENCHMARK (BM_HardSyncOscillator);
 

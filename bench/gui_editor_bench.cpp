@@ -1,3 +1,4 @@
+#include "bench/EditorBenchmarks.h"
 #include "engine/parameters/StateNodes.h"
 #include "tools/snapshot/SnapshotStage.h"
 
@@ -127,12 +128,7 @@ void BM_fullRepaint(benchmark::State& state)
     SnapshotStage stage(options(extended));
     auto& editor = stage.editor();
     editor.setSize(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    juce::Image image(juce::Image::ARGB, editor.getWidth(), editor.getHeight(), true);
-    juce::Graphics g(image);
-    editor.paintEntireComponent(g, true);
-    for (auto _ : state)
-        editor.paintEntireComponent(g, true);
-    benchmark::DoNotOptimize(image.getPixelAt(10, 10));
+    EditorBenchmarks::measureFullRepaints(state, editor);
     state.SetLabel((juce::String(editor.getWidth()) + " x " + juce::String(editor.getHeight())
                     + (extended ? " extended" : " collapsed")).toStdString());
 }

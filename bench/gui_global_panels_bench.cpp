@@ -1,11 +1,10 @@
+#include "bench/EditorBenchmarks.h"
 #include "engine/parameters/KV_MacroProcessorParameter.h"
 #include "engine/parameters/StateNodes.h"
 #include "tests/gui/harness/DesktopWindow.h"
 #include "tools/snapshot/SnapshotStage.h"
 
 #include <benchmark/benchmark.h>
-
-#include <sys/resource.h>
 
 // The editor with the global strip, the macro panel and the effect panels in place, on a real
 // processor over the built archive and the factory patches. Needs a display: run under the
@@ -61,23 +60,10 @@ void BM_fullRepaint1920x1080(benchmark::State& state)
                                                                                                   nullptr);
         juce::MessageManager::getInstance()->runDispatchLoopUntil(50);
     }
-    juce::Image image(juce::Image::ARGB, editor.getWidth(), editor.getHeight(), true);
-    juce::Graphics g(image);
-    editor.paintEntireComponent(g, true);
-    for (auto _ : state)
-        editor.paintEntireComponent(g, true);
-    benchmark::DoNotOptimize(image.getPixelAt(10, 10));
+    EditorBenchmarks::measureFullRepaints(state, editor);
     state.SetLabel((juce::String(extended ? "extended" : "collapsed")
                     + (coronas ? ", coronas of " + juce::String(mapped) + " mappings" : juce::String()))
                        .toStdString());
-}
-
-double cpuSeconds()
-{
-    rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_usec); };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
 // The open editor shown in a window, left alone while the message loop runs (the macro panel's
@@ -94,9 +80,7 @@ void BM_openEditorIdle(benchmark::State& state)
     double percent = 0.0;
     for (auto _ : state)
     {
-        const auto before = cpuSeconds();
-        juce::MessageManager::getInstance()->runDispatchLoopUntil(10000);
-        percent = 100.0 * (cpuSeconds() - before) / 10.0;
+        percent = EditorBenchmarks::corePercentWhileIdle(10000);
     }
     state.counters["core_percent"] = percent;
     window.removeAllChildren();

@@ -1,3 +1,4 @@
+#include "bench/EditorBenchmarks.h"
 #include "gui/panels/Morvex_Env_Panel.h"
 #include "gui/panels/Morvex_Mixer_Filter_Panel.h"
 #include "gui/panels/Morvex_SampleHold_LFO_Panel.h"
@@ -32,12 +33,7 @@ void BM_fullRepaintWithSynthPanels(benchmark::State& state)
     SnapshotStage stage(options(extended));
     auto& editor = stage.editor();
     editor.setSize(1920, 1080);
-    juce::Image image(juce::Image::ARGB, editor.getWidth(), editor.getHeight(), true);
-    juce::Graphics g(image);
-    editor.paintEntireComponent(g, true);
-    for (auto _ : state)
-        editor.paintEntireComponent(g, true);
-    benchmark::DoNotOptimize(image.getPixelAt(10, 10));
+    EditorBenchmarks::measureFullRepaints(state, editor);
     state.SetLabel(extended ? "1920 x 1080 extended" : "1920 x 1080 collapsed");
 }
 

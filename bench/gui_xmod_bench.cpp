@@ -1,3 +1,4 @@
+#include "bench/EditorBenchmarks.h"
 #include "engine/parameters/StateNodes.h"
 #include "gui/panels/Morvex_XMod_Panel.h"
 #include "gui/toolkit/KVJuce_UPB_AlertManager.h"
@@ -5,8 +6,6 @@
 #include "tools/snapshot/SnapshotStage.h"
 
 #include <benchmark/benchmark.h>
-
-#include <sys/resource.h>
 
 #include <chrono>
 #include <thread>
@@ -64,14 +63,6 @@ void BM_buildXModEditor(benchmark::State& state)
     }
 }
 
-double processCpuSeconds()
-{
-    rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_usec); };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
 // The editor on the desktop, left alone after a change had lit both read-outs: the share of one
 // core the process spends over ten seconds, reported as "core_percent". The collapsed view, where
 // the XMod editor is hidden, is the reference.
@@ -85,15 +76,12 @@ void BM_editorIdle(benchmark::State& state)
     auto& tree = stage.getProcessor().getValueTreeState();
     for (const char* id : { "VCFFreqLfoDepth", "VCFFreqEnvAmp" })
         tree.getParameter(id)->setValueNotifyingHost(0.5f);
-    auto* loop = juce::MessageManager::getInstance();
-    loop->runDispatchLoopUntil(5000);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(5000);
 
     double percent = 0.0;
     for (auto _ : state)
     {
-        const auto before = processCpuSeconds();
-        loop->runDispatchLoopUntil(10000);
-        percent = 100.0 * (processCpuSeconds() - before) / 10.0;
+        percent = EditorBenchmarks::corePercentWhileIdle(10000);
     }
     auto& panel = xmodPanelOf(stage);
     state.counters["core_percent"] = percent;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <thread>
 
 namespace st = KVJuce_UPB_StateTrees;
@@ -21,6 +22,16 @@ public:
     }
 
     static void pump() { juce::MessageManager::getInstance()->runDispatchLoopUntil (8 * MessageThreadPoll::intervalMilliseconds); }
+
+    // Program changes in the order given from a thread of their own, as the audio thread sends them.
+    void receiveOnAnotherThread (std::initializer_list<int> programs)
+    {
+        std::thread audio ([this, programs] {
+            for (int program : programs)
+                reciever.programChangeReceived (program);
+        });
+        audio.join();
+    }
 
     juce::ValueTree slots = st::createDefault (st::ProgChangeSlots);
     KVJuce_UPB_ProgChangeReciever reciever { slots };
@@ -61,12 +72,7 @@ TEST (ProgChangeReciever, ASlotIsReadWhenPickedUpSoBrowserEditsCount)
 TEST (ProgChangeRecieverThreads, ChangesFromTheAudioThreadCoalesceToTheLastOne)
 {
     ProgChangeRecieverFixture f;
-    std::thread audio ([&f] {
-        f.reciever.programChangeReceived (0);
-        f.reciever.programChangeReceived (3);
-        f.reciever.programChangeReceived (5);
-    });
-    audio.join();
+    f.receiveOnAnotherThread ({ 0, 3, 5 });
     f.pump();
     EXPECT_EQ (f.received, juce::StringArray ("Lead"));
 }
@@ -74,11 +80,7 @@ TEST (ProgChangeRecieverThreads, ChangesFromTheAudioThreadCoalesceToTheLastOne)
 TEST (ProgChangeRecieverThreads, ALastChangeToAFreeSlotCancelsAnEarlierAssignedOne)
 {
     ProgChangeRecieverFixture f;
-    std::thread audio ([&f] {
-        f.reciever.programChangeReceived (0);
-        f.reciever.programChangeReceived (2);
-    });
-    audio.join();
+    f.receiveOnAnotherThread ({ 0, 2 });
     f.pump();
     EXPECT_TRUE (f.received.isEmpty());
 }

@@ -2,21 +2,8 @@
 
 #include "engine/parameters/StateNodes.h"
 
-namespace
+SnapshotStage::SnapshotStage(const Options& options) : scratch("morvex-snapshot-", options.archive)
 {
-juce::File makeScratchFolder()
-{
-    auto folder = juce::File::getSpecialLocation(juce::File::tempDirectory)
-                      .getChildFile("morvex-snapshot-" + juce::String::toHexString(juce::Random::getSystemRandom().nextInt64()));
-    folder.createDirectory();
-    return folder;
-}
-} // namespace
-
-SnapshotStage::SnapshotStage(const Options& options) : scratch(makeScratchFolder())
-{
-    roots = std::make_unique<Paths::ScopedRoots>(
-        Paths::Roots { scratch.getChildFile("user"), scratch.getChildFile("machine") });
     const juce::File factoryFolder(Paths::getPathToPresetsFolder());
     factoryFolder.createDirectory();
     if (options.factoryPatches.isDirectory())
@@ -24,7 +11,6 @@ SnapshotStage::SnapshotStage(const Options& options) : scratch(makeScratchFolder
             patch.copyFileTo(factoryFolder.getChildFile(patch.getFileName()));
     Paths::getUserPresetsFolder().createDirectory();
 
-    images = std::make_unique<Paths::ScopedImages>(options.archive, scratch.getChildFile("image-cache"));
     processor = std::make_unique<Morvex3AudioProcessor>();
     settings().setProperty(Constants::StateNodes::EditorSkin, options.skin, nullptr);
     settings().setProperty(Constants::StateNodes::ExtendMode, options.extended, nullptr);
@@ -34,9 +20,6 @@ SnapshotStage::~SnapshotStage()
 {
     ownedEditor = nullptr;
     processor = nullptr;
-    images = nullptr;
-    roots = nullptr;
-    scratch.deleteRecursively();
 }
 
 Morvex3AudioProcessorEditor& SnapshotStage::editor()

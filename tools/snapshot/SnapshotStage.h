@@ -3,7 +3,7 @@
 #include "gui/editor/Morvex3AudioProcessorEditor.h"
 #include "processor/Paths.h"
 #include "processor/PluginProcessor.h"
-#include "resources/ImageHandler.h"
+#include "tools/snapshot/ScratchDataFolders.h"
 
 #include <memory>
 
@@ -39,9 +39,7 @@ public:
     Morvex3AudioProcessor& getProcessor() { return *processor; }
 
 private:
-    const juce::File scratch;
-    std::unique_ptr<Paths::ScopedRoots> roots;
-    std::unique_ptr<Paths::ScopedImages> images;
+    const ScratchDataFolders scratch;
     std::unique_ptr<Morvex3AudioProcessor> processor;
     std::unique_ptr<Morvex3AudioProcessorEditor> ownedEditor;
 };

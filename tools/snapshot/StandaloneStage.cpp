@@ -2,24 +2,11 @@
 
 #include "tools/snapshot/DisplayErrors.h"
 
-namespace
-{
-juce::File makeScratchFolder()
-{
-    auto folder = juce::File::getSpecialLocation(juce::File::tempDirectory)
-                      .getChildFile("morvex-standalone-" + juce::String::toHexString(juce::Random::getSystemRandom().nextInt64()));
-    folder.createDirectory();
-    return folder;
-}
-} // namespace
-
 StandaloneStage::StandaloneStage(const juce::File& archive, std::unique_ptr<juce::AudioIODeviceType> deviceType)
-    : scratch(makeScratchFolder())
+    : scratch("morvex-standalone-", archive)
 {
     tolerateDisplayErrors();
-    roots = std::make_unique<Paths::ScopedRoots>(Paths::Roots { scratch.getChildFile("user"), scratch.getChildFile("machine") });
-    images = std::make_unique<Paths::ScopedImages>(archive, scratch.getChildFile("image-cache"));
-    settingsFile = std::make_unique<juce::PropertiesFile>(scratch.getChildFile("Morvex3.settings"), juce::PropertiesFile::Options());
+    settingsFile = std::make_unique<juce::PropertiesFile>(scratch.folder.getChildFile("Morvex3.settings"), juce::PropertiesFile::Options());
 
     // As the application object does before its window exists: the host and the dialogue look for it.
     juce::PluginHostType::jucePlugInClientCurrentWrapperType = juce::AudioProcessor::wrapperType_Standalone;
@@ -38,9 +25,6 @@ StandaloneStage::~StandaloneStage()
 {
     window = nullptr;
     settingsFile = nullptr;
-    images = nullptr;
-    roots = nullptr;
-    scratch.deleteRecursively();
 }
 
 Morvex3AudioProcessorEditor& StandaloneStage::getEditor()

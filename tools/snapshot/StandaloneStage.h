@@ -3,8 +3,8 @@
 #include "gui/editor/Morvex3AudioProcessorEditor.h"
 #include "processor/Paths.h"
 #include "processor/PluginProcessor.h"
-#include "resources/ImageHandler.h"
 #include "standalone/PluginStandaloneWindow.h"
+#include "tools/snapshot/ScratchDataFolders.h"
 
 #include <memory>
 
@@ -28,9 +28,7 @@ public:
     juce::ValueTree& settings() { return *getProcessor().getUserSettings(); }
 
 private:
-    const juce::File scratch;
-    std::unique_ptr<Paths::ScopedRoots> roots;
-    std::unique_ptr<Paths::ScopedImages> images;
+    const ScratchDataFolders scratch;
     std::unique_ptr<juce::PropertiesFile> settingsFile;
     std::unique_ptr<juce::PluginStandaloneWindow> window;
 };

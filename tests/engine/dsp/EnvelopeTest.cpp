@@ -15,6 +15,15 @@ struct RcRender
 {
     explicit RcRender (float fs) { env.set_sample_freq (fs); }
 
+    // Starts a note with the attack and decay in seconds and the sustain level given.
+    void noteOn (float attackSeconds, float decaySeconds, float sustainLevel)
+    {
+        env.set_attack_time (attackSeconds);
+        env.set_decay_time (decaySeconds);
+        env.set_sustain_level (sustainLevel);
+        env.note_on();
+    }
+
     void render (long samples, long block = 64)
     {
         std::vector<float> out ((size_t) block);
@@ -80,10 +89,7 @@ INSTANTIATE_TEST_SUITE_P (Cases, AdsrRCAttack, testing::Values (
 TEST (AdsrRC, DecaysToTheSustainLevelAndHoldsItUntilNoteOff)
 {
     RcRender r (48000.0f);
-    r.env.set_attack_time (0.001f);
-    r.env.set_decay_time (0.05f);
-    r.env.set_sustain_level (0.6f);
-    r.env.note_on();
+    r.noteOn (0.001f, 0.05f, 0.6f);
     r.render (48000);
     EXPECT_EQ (r.env.get_section(), (uint32_t) dsp::AdsrRC::sustain);
     EXPECT_NEAR (r.env.get_value(), 0.6f, 0.01f);
@@ -133,10 +139,7 @@ TEST (AdsrRC, NoteOffWhileIdleOrReleasingChangesNothing)
 TEST (AdsrRC, RetriggerAboveNinetyFivePercentSkipsTheAttack)
 {
     RcRender r (48000.0f);
-    r.env.set_attack_time (0.001f);
-    r.env.set_decay_time (1.0f);
-    r.env.set_sustain_level (0.5f);
-    r.env.note_on();
+    r.noteOn (0.001f, 1.0f, 0.5f);
     r.render (48 + 200, 1);
     ASSERT_EQ (r.env.get_section(), (uint32_t) dsp::AdsrRC::decay);
     const float level = r.env.get_value();
@@ -152,10 +155,7 @@ TEST (AdsrRC, RetriggerAboveNinetyFivePercentSkipsTheAttack)
 TEST (AdsrRC, ADecayTimeChangedWhileDecayingRestartsItsTiming)
 {
     RcRender r (48000.0f);
-    r.env.set_attack_time (0.001f);
-    r.env.set_decay_time (1.0f);
-    r.env.set_sustain_level (0.2f);
-    r.env.note_on();
+    r.noteOn (0.001f, 1.0f, 0.2f);
     r.render (48 + 4800, 1);
     ASSERT_EQ (r.env.get_section(), (uint32_t) dsp::AdsrRC::decay);
 
@@ -174,10 +174,7 @@ TEST (AdsrRC, ADecayTimeChangedWhileDecayingRestartsItsTiming)
 TEST (AdsrRC, ASustainLevelChangedDuringAHeldSustainGlidesAlongTheDecay)
 {
     RcRender r (48000.0f);
-    r.env.set_attack_time (0.001f);
-    r.env.set_decay_time (0.05f);
-    r.env.set_sustain_level (0.8f);
-    r.env.note_on();
+    r.noteOn (0.001f, 0.05f, 0.8f);
     r.render (24000);
     ASSERT_EQ (r.env.get_section(), (uint32_t) dsp::AdsrRC::sustain);
 
@@ -191,16 +188,28 @@ TEST (AdsrRC, ASustainLevelChangedDuringAHeldSustainGlidesAlongTheDecay)
     EXPECT_GT (r.samples_[first + 10], 0.7f); // a curve, not a jump
 }
 
+/** The settings of an AdsrLin, in seconds but for the level. */
+struct AdsrLinShape
+{
+    float attack, decay, sustainLevel, sustainTime, release;
+};
+
+/** Sets the shape at 1 kHz, so times read as sample counts, and starts a note. */
+void startAtOneKilohertz (dsp::AdsrLin& env, const AdsrLinShape& shape)
+{
+    env.sample_rate = 1000.0f;
+    env.attack_time = shape.attack;
+    env.decay_time = shape.decay;
+    env.sustain_level = shape.sustainLevel;
+    env.sustain_time = shape.sustainTime;
+    env.release_time = shape.release;
+    env.note_on();
+}
+
 TEST (AdsrLin, SectionsLastTheirTimesAndTheSlopeFallsToZero)
 {
     dsp::AdsrLin env;
-    env.sample_rate = 1000.0f;
-    env.attack_time = 0.01f;
-    env.decay_time = 0.02f;
-    env.sustain_level = 0.5f;
-    env.sustain_time = 0.04f;
-    env.release_time = 0.03f;
-    env.note_on();
+    startAtOneKilohertz (env, { 0.01f, 0.02f, 0.5f, 0.04f, 0.03f });
 
     std::vector<double> v;
     std::vector<uint32_t> s;
@@ -222,13 +231,7 @@ TEST (AdsrLin, SectionsLastTheirTimesAndTheSlopeFallsToZero)
 TEST (AdsrLin, AHeldSustainKeepsItsLevelThenReleases)
 {
     dsp::AdsrLin env;
-    env.sample_rate = 1000.0f;
-    env.attack_time = 0.0f;
-    env.decay_time = 0.0f;
-    env.sustain_level = 0.7f;
-    env.sustain_time = 1998.0f;
-    env.release_time = 0.01f;
-    env.note_on();
+    startAtOneKilohertz (env, { 0.0f, 0.0f, 0.7f, 1998.0f, 0.01f });
     env.step();
     EXPECT_DOUBLE_EQ (env.get_value(), 1.0); // attack time 0: one sample
     for (int i = 0; i < 5000; ++i)

@@ -147,12 +147,8 @@ TEST(MatrixReverb, LongestSettingStaysBoundedOverAMinuteOfInput)
 {
     MatrixReverb reverb;
     reverb.setSampleRate(rate);
-    MatrixReverb::Settings longest;
-    longest.size = 2.0f;
-    longest.decay = 1.0f;
-    longest.modulationRate = 5.0f;
-    longest.modulationDepth = 1.0f;
-    longest.predelaySeconds = 1.0f;
+    const MatrixReverb::Settings longest { .predelaySeconds = 1.0f, .size = 2.0f, .decay = 1.0f,
+                                           .modulationRate = 5.0f, .modulationDepth = 1.0f };
     const auto in = noise(60 * (size_t) rate, 0.5f, 1);
     const auto out = runReverb(reverb, in, in, longest);
 
@@ -174,13 +170,12 @@ TEST(MatrixReverb, EveryPresetTailDiesAwayAfterTheInputStops)
         const auto value = [&](const char* id) {
             return (float) presets[p].getChildWithProperty("id", id).getProperty("value");
         };
-        MatrixReverb::Settings s;
-        s.predelaySeconds = value("ReverbPredelay");
-        s.size = value("ReverbSize");
-        s.decay = value("ReverbDecay");
-        s.modulationRate = value("ReverbModFreq");
-        s.modulationDepth = value("ReverbModDepth");
-        s.damping = value("ReverbDamping");
+        const MatrixReverb::Settings s { .predelaySeconds = value("ReverbPredelay"),
+                                         .size = value("ReverbSize"),
+                                         .decay = value("ReverbDecay"),
+                                         .modulationRate = value("ReverbModFreq"),
+                                         .modulationDepth = value("ReverbModDepth"),
+                                         .damping = value("ReverbDamping") };
 
         MatrixReverb reverb;
         reverb.setSampleRate(rate);
@@ -206,10 +201,7 @@ TEST(MatrixReverb, ClearIsSpreadOverCallsAndLeavesNoOldSound)
 {
     MatrixReverb reverb;
     reverb.setSampleRate(rate);
-    MatrixReverb::Settings s;
-    s.size = 1.0f;
-    s.decay = 0.9f;
-    s.predelaySeconds = 0.5f;
+    const MatrixReverb::Settings s { .predelaySeconds = 0.5f, .size = 1.0f, .decay = 0.9f };
     const auto in = noise(48000, 0.5f, 3);
     runReverb(reverb, in, in, s);
 

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <random>
+#include <utility>
 
 namespace
 {
@@ -21,12 +23,20 @@ protected:
     void SetUp() override
     {
         rig.chain.setSubBlockSetting(2);
-        set(ID::DelayState, 0.0f);
-        set(ID::DelayFeedback, 0.0f);
-        set(ID::ReverbState, 0.0f);
+        setAll({ { ID::DelayState, 0.0f }, { ID::DelayFeedback, 0.0f }, { ID::ReverbState, 0.0f } });
     }
 
+    using Settings = std::initializer_list<std::pair<juce::String, float>>;
+
     void set(const juce::String& id, float value) { rig.host.set(id, value); }
+    void setAll(Settings settings) { setAll(rig, settings); }
+
+    // Sets the parameters on a rig's host in the order listed.
+    static void setAll(EffectTestRig& target, Settings settings)
+    {
+        for (const auto& [id, value] : settings)
+            target.host.set(id, value);
+    }
 
     // Runs a stereo signal through the chain in blocks; returns the output.
     juce::AudioBuffer<float> run(const std::vector<float>& left, const std::vector<float>& right,
@@ -170,12 +180,8 @@ TEST_F(DelayChainTest, ClearRequestDropsTheEchoes)
 
 TEST_F(EffectChainTest, ReverbWithoutSizeDecayDepthAndPredelayIsOneTapPerChannel)
 {
-    set(ID::ReverbState, 1.0f);
-    set(ID::ReverbSize, 0.0f);
-    set(ID::ReverbDecay, 0.0f);
-    set(ID::ReverbModDepth, 0.0f);
-    set(ID::ReverbPredelay, 0.0f);
-    set(ID::ReverbMix, 1.0f);
+    setAll({ { ID::ReverbState, 1.0f }, { ID::ReverbSize, 0.0f }, { ID::ReverbDecay, 0.0f }, { ID::ReverbModDepth, 0.0f },
+             { ID::ReverbPredelay, 0.0f }, { ID::ReverbMix, 1.0f } });
     settle();
     const auto out = run(impulse(4000));
 
@@ -221,9 +227,7 @@ TEST_F(EffectChainTest, PresetsSetTheHostAndEveryTailDiesAway)
 
 TEST_F(EffectChainTest, ReverbClearSilencesTheTail)
 {
-    set(ID::ReverbState, 1.0f);
-    set(ID::ReverbMix, 1.0f);
-    set(ID::ReverbDecay, 0.9f);
+    setAll({ { ID::ReverbState, 1.0f }, { ID::ReverbMix, 1.0f }, { ID::ReverbDecay, 0.9f } });
     settle(4800);
     std::vector<float> x(9600, 0.0f);
     std::fill(x.begin(), x.begin() + 4800, 0.3f);
@@ -300,21 +304,15 @@ TEST_F(EffectChainTest, OutputGainRisesFromSilenceAndRampsEachChangeAcrossTheBlo
 
 TEST_F(EffectChainTest, LongBlocksAreSplitAndSoundLikeShortOnes)
 {
-    set(ID::DelayState, 1.0f);
-    set(ID::DelayTimeL, 0.25f);
-    set(ID::ReverbState, 1.0f);
-    set(ID::ReverbMix, 0.5f);
-    set(ID::DistortionState, 1.0f);
-    set(ID::DistortionGain, 0.5f);
+    const Settings everyEffect { { ID::DelayState, 1.0f }, { ID::DelayFeedback, 0.0f }, { ID::DelayTimeL, 0.25f },
+                                 { ID::ReverbState, 1.0f }, { ID::ReverbMix, 0.5f },   { ID::DistortionState, 1.0f },
+                                 { ID::DistortionGain, 0.5f } };
+    setAll(everyEffect);
     settle();
 
     EffectTestRig twin { rate };
     twin.chain.setSubBlockSetting(2);
-    for (const auto& [id, v] : std::initializer_list<std::pair<juce::String, float>> {
-             { ID::DelayState, 1.0f }, { ID::DelayFeedback, 0.0f }, { ID::DelayTimeL, 0.25f },
-             { ID::ReverbState, 1.0f }, { ID::ReverbMix, 0.5f }, { ID::DistortionState, 1.0f },
-             { ID::DistortionGain, 0.5f } })
-        twin.host.set(id, v);
+    setAll(twin, everyEffect);
     {
         juce::AudioBuffer<float> silence(2, 24000);
         silence.clear();
@@ -355,9 +353,7 @@ TEST_F(EffectChainTest, OutOfRangeSettingsAreClamped)
 
     // The largest sub-block with the distortion driving a loud tone stays inside its tables.
     rig.chain.setSubBlockSetting(12);
-    set(ID::DistortionState, 1.0f);
-    set(ID::DistortionGain, 1.0f);
-    set(ID::ReverbState, 1.0f);
+    setAll({ { ID::DistortionState, 1.0f }, { ID::DistortionGain, 1.0f }, { ID::ReverbState, 1.0f } });
     const auto out = run(EffectSignals::sine(100.0, rate, 8192, 0.9f), 8192);
     EXPECT_TRUE(EffectSignals::allNormalOrZero(out.getReadPointer(0), 8192));
     EXPECT_GT(out.getMagnitude(0, 4096, 4096), 0.1f);

@@ -1,7 +1,5 @@
 #include "tests/gui/editor/EditorRig.h"
-#include "tests/support/realtime/RealtimeProbe.h"
-
-#include <thread>
+#include "tests/gui/harness/LearntControllers.h"
 
 // A learned controller moves bound parameters on the audio thread while the whole editor
 // listens: the read-out only stores and marks, so the thread allocates nothing, and the poll
@@ -11,22 +9,15 @@ TEST(EditorThreads, LearnedControllersAllocateNothingOnTheAudioThreadWithTheEdit
     EditorRig rig;
     rig.editor();
     auto& midi = rig.processor().getMidiCCManager();
-    for (const auto& [id, cc] : { std::pair { "VCO1FreqFine", 20 }, std::pair { "VCFResonance", 21 } })
-        midi.mappingTree.appendChild(juce::ValueTree("MAPPING", { { "id", id }, { "cc", cc } }), nullptr);
-    Pump::forMilliseconds(20);
+    LearntControllers::bind(midi, { { "VCO1FreqFine", 20 }, { "VCFResonance", 21 } });
 
-    long heapCalls = 0;
-    std::thread audio([&] {
-        RealtimeProbe::Recording recording;
+    const long heapCalls = LearntControllers::heapCallsOnAudioThread([&midi] {
         for (int i = 0; i <= 127; ++i)
         {
             midi.applyController(21, i);
             midi.applyController(20, i);
         }
-        recording.stop();
-        heapCalls = recording.heapCalls();
     });
-    audio.join();
     if (RealtimeProbe::isAvailable)
     {
         EXPECT_EQ(heapCalls, 0);

@@ -1,5 +1,5 @@
+#include "tests/gui/harness/LearntControllers.h"
 #include "tests/gui/panels/XModRig.h"
-#include "tests/support/realtime/RealtimeProbe.h"
 
 #include <thread>
 
@@ -41,22 +41,15 @@ TEST(XModThreads, LearntControllersOnSubParametersAllocateNothingOnTheAudioThrea
 {
     XModRig rig;
     auto& midi = rig.processor().getMidiCCManager();
-    for (const auto& [id, cc] : { std::pair { "DelayAmountLfoRate", 22 }, std::pair { "VCFFreqEnvDecay", 23 } })
-        midi.mappingTree.appendChild(juce::ValueTree("MAPPING", { { "id", id }, { "cc", cc } }), nullptr);
-    Pump::forMilliseconds(20);
+    LearntControllers::bind(midi, { { "DelayAmountLfoRate", 22 }, { "VCFFreqEnvDecay", 23 } });
 
-    long heapCalls = 0;
-    std::thread audio([&] {
-        RealtimeProbe::Recording recording;
+    const long heapCalls = LearntControllers::heapCallsOnAudioThread([&midi] {
         for (int i = 0; i <= 127; ++i)
         {
             midi.applyController(22, i);
             midi.applyController(23, 127 - i);
         }
-        recording.stop();
-        heapCalls = recording.heapCalls();
     });
-    audio.join();
     if (RealtimeProbe::isAvailable)
     {
         EXPECT_EQ(heapCalls, 0);
