@@ -1,14 +1,15 @@
 #!/bin/sh
 # Makes the reference renders the null test (ReferenceRender.*) compares with: the present
 # reference_render_tool built against the engine of an earlier commit (by default the
-# engine before its speed work), run on the factory patches.
+# engine before the latest speed step, whose sound every later step must keep), run on the
+# factory patches. Engines before the five sound mends differ where those faults were.
 #
 #     scripts/make-reference-renders.sh [commit] [output folder]
 #
 # The output folder defaults to build/release/reference-renders, where the release tree's
 # processor_tests look. The earlier engine is built under build/reference-engine.
 set -eu
-commit="${1:-fcd22a6}"
+commit="${1:-1f66671}"
 cd "$(dirname "$0")/.."
 root="$(pwd)"
 output="${2:-$root/build/release/reference-renders}"
