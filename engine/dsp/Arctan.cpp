@@ -121,9 +121,13 @@ void KV_Arctan::process_block(float* v, int count) noexcept
         const __m128d previousA = _mm_unpacklo_pd(_mm_set_sd(A1), A0);
         const __m128d step = _mm_sub_pd(x0, previousX);
         const __m128d meanSlope = _mm_div_pd(_mm_sub_pd(A0, previousA), step);
-        // Too small a step would divide rounding noise: the curve at the midpoint instead.
-        const __m128d midpoint = curve(_mm_mul_pd(_mm_add_pd(previousX, x0), _mm_set1_pd(0.5)));
-        const __m128d y = select(_mm_cmpge_pd(_mm_andnot_pd(signBit, step), minimumStep), meanSlope, midpoint);
+        // Too small a step would divide rounding noise: the curve at the midpoint instead,
+        // which is rare enough to be worked out only when a lane needs it.
+        const __m128d wideEnough = _mm_cmpge_pd(_mm_andnot_pd(signBit, step), minimumStep);
+        const __m128d y = _mm_movemask_pd(wideEnough) == 3
+                              ? meanSlope
+                              : select(wideEnough, meanSlope,
+                                       curve(_mm_mul_pd(_mm_add_pd(previousX, x0), _mm_set1_pd(0.5))));
 
         alignas(16) std::array<double, 2> out, inputs, antiderivatives;
         _mm_store_pd(out.data(), y);
