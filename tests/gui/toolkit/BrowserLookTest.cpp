@@ -6,7 +6,7 @@
 #include "gui/toolkit/TextBar.h"
 #include "processor/Paths.h"
 #include "processor/PluginProcessor.h"
-#include "tests/support/UniqueTempFolder.h"
+#include "tests/patches/ScratchFolder.h"
 #include "tests/gui/harness/DesktopWindow.h"
 #include "tests/gui/harness/Pump.h"
 #include "tests/gui/toolkit/BrowserLookRig.h"
@@ -43,7 +43,6 @@ protected:
     {
         host.manager.alerts.clear();
         host.setLookAndFeel (nullptr);
-        scratch.deleteRecursively();
     }
 
     void setSkin (int skin) { processor.getUserSettings()->setProperty (Constants::StateNodes::EditorSkin, skin, nullptr); }
@@ -60,8 +59,8 @@ protected:
     juce::uint32 buttonOutlineColour() { return argbAt (snapshot (button), 4, 30); }
 
     // A processor of its own folders, so no skin stored by an earlier test is read back.
-    const juce::File scratch = createUniqueTempFolder ("morvex-browser-look-");
-    const Paths::ScopedRoots roots { { scratch.getChildFile ("user"), scratch.getChildFile ("machine") } };
+    const ScratchFolder scratch; // goes after the processor has written its settings
+    const Paths::ScopedRoots roots { { scratch.file ("user"), scratch.file ("machine") } };
     Morvex3AudioProcessor processor;
     KVJuce_UPB_LookAndFeel look { std::make_unique<Morvex_UPB_StyleSheet> (processor.getUserSettings()) };
     DesktopWindow window { { 40, 40, 800, 600 } };
