@@ -76,3 +76,32 @@ TEST (BasicMixing, RampsLinearlyWithoutReachingTheEndGain)
     dsp::BasicMixing::fill (out.data(), 2, 0.25f);
     EXPECT_EQ (out, (std::vector<float> { 0.25f, 0.25f }));
 }
+
+TEST (BasicMixing, EveryLengthGivesEachSampleItsOwnRampedGainExactly)
+{
+    // Four samples go at a time and the rest one by one; every sample must still come out
+    // as src x (g0 + i (g1 - g0) / n) in float arithmetic, down to the last bit.
+    std::vector<short> samples;
+    std::vector<float> floats;
+    for (int i = 0; i < 67; ++i)
+    {
+        samples.push_back ((short) (i % 3 == 0 ? -32768 : i % 3 == 1 ? 32767 : 977 * i - 30000));
+        floats.push_back ((float) samples.back() * 0.37f);
+    }
+    for (const int n : { 1, 2, 3, 4, 5, 7, 8, 9, 31, 64, 67 })
+    {
+        const float g0 = 0.3f, g1 = -1.7f;
+        const float step = (g1 - g0) / (float) n;
+        std::vector<float> copied (67, 5.0f), mixed (67, 5.0f), mixedFloats (67, 5.0f);
+        dsp::BasicMixing::copy_1_1_vlrauto (copied.data(), samples.data(), n, g0, g1);
+        dsp::BasicMixing::mix_1_1_vlrauto (mixed.data(), samples.data(), n, g0, g1);
+        dsp::BasicMixing::mix_1_1_vlrauto (mixedFloats.data(), floats.data(), n, g0, g1);
+        for (int i = 0; i < 67; ++i)
+        {
+            const float gain = g0 + (float) i * step;
+            EXPECT_EQ (copied[(size_t) i], i < n ? (float) samples[(size_t) i] * gain : 5.0f) << n << " " << i;
+            EXPECT_EQ (mixed[(size_t) i], i < n ? 5.0f + (float) samples[(size_t) i] * gain : 5.0f) << n << " " << i;
+            EXPECT_EQ (mixedFloats[(size_t) i], i < n ? 5.0f + floats[(size_t) i] * gain : 5.0f) << n << " " << i;
+        }
+    }
+}
