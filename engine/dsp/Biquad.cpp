@@ -55,10 +55,12 @@ void Biquad::process_block (float* samples, int64_t count) noexcept
     const int32_t older = _newest ^ 1;
     float x1 = _x[(size_t) _newest], x2 = _x[(size_t) older];
     float y1 = _y[(size_t) _newest], y2 = _y[(size_t) older];
+    // The coefficients in locals too: a store through samples could otherwise alias them.
+    const float b0 = _b0, b1 = _b1, b2 = _b2, a1 = _a1, a2 = _a2;
     for (int64_t i = 0; i < count; ++i)
     {
         const float x = samples[i];
-        const float y = _b0 * x + _b1 * x1 + _b2 * x2 - (_a1 * y1 + _a2 * y2);
+        const float y = b0 * x + b1 * x1 + b2 * x2 - (a1 * y1 + a2 * y2);
         x2 = x1;
         x1 = x;
         y2 = y1;

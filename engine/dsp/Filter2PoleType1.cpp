@@ -15,69 +15,79 @@ namespace
     public:
         void process (const float* in, float* out, const float* cutoff_coefs, const float* damping, int32_t count) noexcept override
         {
+            // State and settings in locals: a store through out could otherwise alias them,
+            // which would send every state of the recursion through memory at each sample.
+            State z = state;
+            const Settings k = settings;
             for (int32_t c = 0; c < count; ++c)
             {
                 const float g_target = cutoff_coefs[c], r_target = damping[c];
-                const float dg = (g_target - g) * 0.25f;
-                const float dr = (r_target - r) * 0.25f;
+                const float dg = (g_target - z.g) * 0.25f;
+                const float dr = (r_target - z.r) * 0.25f;
                 for (int i = 0; i < 4; ++i)
                 {
-                    g += dg;
-                    r += dr;
+                    z.g += dg;
+                    z.r += dr;
                     const float x = *in++;
-                    *out++ = sub_step (x);
+                    *out++ = sub_step (z, k, x);
                 }
-                g = g_target;
-                r = r_target;
+                z.g = g_target;
+                z.r = r_target;
             }
+            state = z;
         }
 
-        void reset() noexcept override
-        {
-            band_pass_integrator = low_pass_integrator = bias;
-            g = r = 0.0f;
-            high_pass = low_pass = band_pass = high_pass_residue = 0.0f;
-        }
+        void reset() noexcept override { state = {}; }
 
-        void setDriveLevel (float level) noexcept override { drive_level = level; }
+        void setDriveLevel (float level) noexcept override { settings.drive_level = level; }
 
         void setOutputLevels (float lp, float bp, float hp) noexcept override
         {
-            low_pass_level = lp;
-            band_pass_level = bp;
-            high_pass_level = hp;
+            settings.low_pass_level = lp;
+            settings.band_pass_level = bp;
+            settings.high_pass_level = hp;
         }
 
     private:
         static constexpr float bias = 0.528f;
         static constexpr float integrator_limit = 1.77376f;
 
-        float sub_step (float x) noexcept
+        struct Settings
         {
-            const float u = band_pass - high_pass_residue;
+            float drive_level = 1.0f;
+            float low_pass_level = 1.0f, band_pass_level = 0.0f, high_pass_level = 0.0f;
+        };
+
+        // Signal state, as reset() leaves it.
+        struct State
+        {
+            float g = 0.0f, r = 0.0f;
+            float band_pass_integrator = bias, low_pass_integrator = bias;
+            float high_pass = 0.0f, low_pass = 0.0f, band_pass = 0.0f, high_pass_residue = 0.0f;
+        };
+
+        static float sub_step (State& z, const Settings& k, float x) noexcept
+        {
+            const float u = z.band_pass - z.high_pass_residue;
             const float v = 0.182f * (u - std::clamp (u, -0.28f, 0.28f));
-            const float w = band_pass - 1.25f * v;
-            const float d = drive_level * x - v - r * w;
+            const float w = z.band_pass - 1.25f * v;
+            const float d = k.drive_level * x - v - z.r * w;
 
-            low_pass_integrator = std::clamp (low_pass_integrator + g * band_pass, -integrator_limit, integrator_limit);
-            low_pass = std::max (low_pass_integrator - bias, -1.8182f);
+            z.low_pass_integrator = std::clamp (z.low_pass_integrator + z.g * z.band_pass, -integrator_limit, integrator_limit);
+            z.low_pass = std::max (z.low_pass_integrator - bias, -1.8182f);
 
-            const float h = d - low_pass;
-            high_pass = std::clamp (h, -1.72876f, 1.72876f);
-            high_pass_residue = high_pass - h;
+            const float h = d - z.low_pass;
+            z.high_pass = std::clamp (h, -1.72876f, 1.72876f);
+            z.high_pass_residue = z.high_pass - h;
 
-            band_pass_integrator = std::clamp (band_pass_integrator + g * high_pass, -integrator_limit, integrator_limit);
-            band_pass = std::max (band_pass_integrator - bias, -1.72332f);
+            z.band_pass_integrator = std::clamp (z.band_pass_integrator + z.g * z.high_pass, -integrator_limit, integrator_limit);
+            z.band_pass = std::max (z.band_pass_integrator - bias, -1.72332f);
 
-            return low_pass_level * low_pass + band_pass_level * band_pass + high_pass_level * high_pass;
+            return k.low_pass_level * z.low_pass + k.band_pass_level * z.band_pass + k.high_pass_level * z.high_pass;
         }
 
-        float drive_level = 1.0f;
-        float low_pass_level = 1.0f, band_pass_level = 0.0f, high_pass_level = 0.0f;
-        // Signal state; undefined until reset().
-        float g = 0.0f, r = 0.0f;
-        float band_pass_integrator = bias, low_pass_integrator = bias;
-        float high_pass = 0.0f, low_pass = 0.0f, band_pass = 0.0f, high_pass_residue = 0.0f;
+        Settings settings;
+        State state;
     };
 
     class Filter2PoleType1Bypass final : public IFilter2PoleType1

@@ -26,12 +26,19 @@ public:
     // count >= 1 input samples give 2 * count output samples; out must not overlap in.
     void process_block (float* out, const float* in, int64_t count) noexcept
     {
+        // The paths in locals: a store through out could otherwise alias their state, which
+        // would then go through memory at every sample.
+        const auto coefs = _coefs;
+        auto path_a = _path_a;
+        auto path_b = _path_b;
         for (int64_t i = 0; i < count; ++i)
         {
             const float x = in[i];
-            out[2 * i] = _path_a.process (x, _coefs);
-            out[2 * i + 1] = _path_b.process (x, _coefs);
+            out[2 * i] = path_a.process (x, coefs);
+            out[2 * i + 1] = path_b.process (x, coefs);
         }
+        _path_a = path_a;
+        _path_b = path_b;
     }
 
     void clear_buffers() noexcept
