@@ -1,4 +1,5 @@
 #include "browser/shell/KVJuce_UPB_AddCollectionMenu.h"
+#include "browser/shell/BrowserBackground.h"
 
 #include "browser/library/BrowserIcons.h"
 #include "browser/library/BrowserPlatform.h"
@@ -146,8 +147,7 @@ void KVJuce_UPB_AddCollectionMenu::confirmReset()
 
 void KVJuce_UPB_AddCollectionMenu::paint (juce::Graphics& g)
 {
-    const auto id = juce::ResizableWindow::backgroundColourId;
-    g.setColour (getLookAndFeel().isColourSpecified (id) ? findColour (id) : juce::Colours::black);
+    g.setColour (browserBackground (getLookAndFeel()));
     g.fillRect (getLocalBounds().expanded (1));
 }
 

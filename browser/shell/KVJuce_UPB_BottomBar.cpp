@@ -1,4 +1,5 @@
 #include "browser/shell/KVJuce_UPB_BottomBar.h"
+#include "browser/shell/BrowserBackground.h"
 
 #include "gui/toolkit/KVJuce_UPB_LookAndFeel.h"
 
@@ -126,10 +127,7 @@ void KVJuce_UPB_BottomBar::setBottomBar (int visibleMenu)
 
 void KVJuce_UPB_BottomBar::paint (juce::Graphics& g)
 {
-    const auto colour = getLookAndFeel().isColourSpecified (juce::ResizableWindow::backgroundColourId)
-                            ? getLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId)
-                            : juce::Colours::black;
-    g.setColour (scaledChannels (colour, 0.8f));
+    g.setColour (scaledChannels (browserBackground (getLookAndFeel()), 0.8f));
     g.fillRect (getLocalBounds().expanded (1));
 }
 

@@ -1,4 +1,5 @@
 #include "browser/shell/KVJuce_UPB_ImpExp_Collection.h"
+#include "browser/shell/BrowserBackground.h"
 
 #include "browser/library/BrowserPlatform.h"
 #include "gui/toolkit/KVJuce_UPB_AlertManager.h"
@@ -171,8 +172,7 @@ void KVJuce_UPB_ImpExp_Collection::warn (const juce::String& message, std::funct
 
 void KVJuce_UPB_ImpExp_Collection::paint (juce::Graphics& g)
 {
-    const auto id = juce::ResizableWindow::backgroundColourId;
-    g.setColour (getLookAndFeel().isColourSpecified (id) ? findColour (id) : juce::Colours::black);
+    g.setColour (browserBackground (getLookAndFeel()));
     g.fillRect (getLocalBounds().expanded (1));
 }
 

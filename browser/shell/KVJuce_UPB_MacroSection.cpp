@@ -1,4 +1,5 @@
 #include "browser/shell/KVJuce_UPB_MacroSection.h"
+#include "browser/shell/BrowserBackground.h"
 
 #include "gui/toolkit/UPB_StyleSheet.h"
 #include "patches/PatchIdentifiers.h"
@@ -67,10 +68,7 @@ void KVJuce_UPB_MacroSection::handleAsyncUpdate()
 
 void KVJuce_UPB_MacroSection::paint (juce::Graphics& g)
 {
-    const auto& look = getLookAndFeel();
-    g.setColour (look.isColourSpecified (juce::ResizableWindow::backgroundColourId)
-                     ? look.findColour (juce::ResizableWindow::backgroundColourId)
-                     : juce::Colours::black);
+    g.setColour (browserBackground (getLookAndFeel()));
     g.fillRect (getLocalBounds().expanded (1));
 }
 

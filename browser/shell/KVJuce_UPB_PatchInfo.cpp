@@ -1,4 +1,5 @@
 #include "browser/shell/KVJuce_UPB_PatchInfo.h"
+#include "browser/shell/BrowserBackground.h"
 
 #include "gui/toolkit/KVJuce_UPB_LookAndFeel.h"
 #include "patches/PatchIdentifiers.h"
@@ -8,13 +9,6 @@
 namespace
 {
 namespace ids = Constants::PatchIdentifiers;
-
-juce::Colour backgroundOf (const juce::LookAndFeel& look)
-{
-    return look.isColourSpecified (juce::ResizableWindow::backgroundColourId)
-               ? look.findColour (juce::ResizableWindow::backgroundColourId)
-               : juce::Colours::black;
-}
 
 // The tags a node shows, in chip order: category, the unsplit "types" (empty on
 // library nodes, which leaves a gap), then the numbered type and timbre slots.
@@ -201,7 +195,7 @@ void KVJuce_UPB_PatchInfo::showFullNotes (bool show)
 
 void KVJuce_UPB_PatchInfo::paint (juce::Graphics& g)
 {
-    g.setColour (backgroundOf (getLookAndFeel()));
+    g.setColour (browserBackground (getLookAndFeel()));
     g.fillRect (getLocalBounds().expanded (1));
 }
 

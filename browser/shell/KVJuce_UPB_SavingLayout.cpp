@@ -1,5 +1,6 @@
 // Where the save page's children go, its Tab order and its background.
 
+#include "browser/shell/BrowserBackground.h"
 #include "browser/shell/KVJuce_UPB_Saving.h"
 #include "browser/shell/KV_FocusTraverser.h"
 
@@ -91,9 +92,7 @@ void KVJuce_UPB_Saving::resized()
 
 void KVJuce_UPB_Saving::paint (juce::Graphics& g)
 {
-    const auto background = getLookAndFeel().isColourSpecified (juce::ResizableWindow::backgroundColourId)
-                                ? findColour (juce::ResizableWindow::backgroundColourId)
-                                : juce::Colours::black;
+    const auto background = browserBackground (getLookAndFeel());
     g.setColour (background);
     g.fillRect (getLocalBounds().expanded (1));
 
