@@ -13,6 +13,55 @@ void Modulator::startTicking()
         owner.queueRealtimeUpdate();
 }
 
+void Modulator::noteOn (float velocity)
+{
+    started = true;
+    if (active)
+    {
+        startNote (velocity);
+        return;
+    }
+    waiting.any = true;
+    waiting.velocity = velocity;
+    if (! waiting.start)
+        waiting.start = true;
+    else if (waiting.releaseAfterStart)
+        waiting.startAgain = true;
+}
+
+void Modulator::noteOff()
+{
+    if (active)
+    {
+        releaseNote();
+        return;
+    }
+    waiting.any = true;
+    if (! waiting.start)
+        waiting.releaseFirst = true;
+    else
+    {
+        waiting.releaseAfterStart = true;
+        waiting.startAgain = false;
+    }
+}
+
+void Modulator::applyWaitingNotes()
+{
+    if (! waiting.any)
+        return;
+    const WaitingNotes notes = waiting;
+    waiting = {};
+    if (notes.releaseFirst)
+        releaseNote();
+    if (notes.start)
+        startNote (notes.velocity);
+    if (notes.releaseAfterStart)
+        releaseNote();
+    if (notes.startAgain)
+        startNote (notes.velocity);
+}
+
 void Modulator::setQueues (ParameterChangeQueue& first, ParameterChangeQueue& second) noexcept
 {
     firstQueue = &first;
@@ -29,7 +78,10 @@ void Modulator::initialiseParameter (juce::AudioProcessorValueTreeState& tree, P
     };
     subParameter.setQueuePushes (pushOnto (firstQueue), pushOnto (secondQueue));
     subParameter.setSampleRate (sampleRate);
-    subParameter.setSetter (std::move (setter));
+    subParameter.setSetter ([this, apply = std::move (setter)] (float value) {
+        applyWaitingNotes();
+        apply (value);
+    });
     subParameter.setHostID (id);
     subParameter.attachToValueTreeParameter (tree, id);
     subParameters.push_back (&subParameter);

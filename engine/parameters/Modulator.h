@@ -29,6 +29,14 @@ public:
     /** Marks the modulator started and queues the owner when it is active. */
     virtual void startTicking();
 
+    /** A note starts, with its velocity; marks the modulator started. An active modulator
+        applies it at once, a silent one keeps it until it is next needed: until a setting
+        changes, it becomes audible or its state is read. Most never are, so a note touches
+        little more of them than this. */
+    void noteOn (float velocity);
+    /** The note ends; kept likewise while silent. */
+    void noteOff();
+
     /** The owning stage's change queues, on which the sub-parameter followers queue themselves. */
     void setQueues (ParameterChangeQueue& first, ParameterChangeQueue& second) noexcept;
 
@@ -40,6 +48,15 @@ public:
     float getDepth() const noexcept { return depth; }
 
 protected:
+    /** What a note's start and end do to the modulator's state. Both may depend only on the
+        settings and the state, which nothing changes while notes wait. */
+    virtual void startNote (float velocity) = 0;
+    virtual void releaseNote() {}
+    /** Applies the waiting notes; everything that changes a setting or reads the state calls
+        this first (every sub-parameter's setter does). */
+    void applyWaitingNotes();
+    bool hasWaitingNotes() const noexcept { return waiting.any; }
+
     void initialiseParameter (juce::AudioProcessorValueTreeState& tree, Parameter& subParameter,
                               const juce::String& id, Parameter::Setter setter);
     /** Applies a change of the active state: inactive jumps the owner's ramp, active queues it. */
@@ -52,11 +69,26 @@ protected:
     float sampleRate = 48000.0f;
     float activityThreshold = 0.001f;
     float depth = 0.0f;
-    bool active = false;
     ParameterChangeQueue* firstQueue = nullptr;
     ParameterChangeQueue* secondQueue = nullptr;
+    // Together at the end, beside the state a note changes.
+    bool active = false;
     bool started = false;
 
 private:
+    /** Notes heard while silent, as the fewest steps that end in the same state: a second
+        start or release in a row changes nothing, and after a start, a release and a start
+        again, further pairs end where the first did. */
+    struct WaitingNotes
+    {
+        bool any = false;
+        bool releaseFirst = false; // a release before the first start
+        bool start = false;
+        bool releaseAfterStart = false;
+        bool startAgain = false; // a start after that release
+        float velocity = 0.0f;   // the latest start's
+    };
+    WaitingNotes waiting;
+
     JUCE_DECLARE_NON_COPYABLE (Modulator)
 };

@@ -40,6 +40,7 @@ float XAdsr::getValue()
 
 void XAdsr::setSampleRate (float newRate)
 {
+    applyWaitingNotes();
     sampleRate = newRate;
     envelope.sample_rate = newRate;
     for (auto* p : subParameters)
@@ -50,14 +51,20 @@ void XAdsr::tick (float n)
 {
     if (! active)
         return;
+    jassert (! hasWaitingNotes()); // becoming active applied them
     for (int i = (int) n; i > 0; --i)
         envelope.step();
 }
 
-void XAdsr::clearBuffers() { envelope.clear(); }
+void XAdsr::clearBuffers()
+{
+    applyWaitingNotes();
+    envelope.clear();
+}
 
 void XAdsr::updateTempo()
 {
+    applyWaitingNotes();
     const auto seconds = [this] (float beats) { return beatsToSeconds (beats, timeUnit.get_tempo()); };
     envelope.attack_time = seconds (attack.getValue());
     envelope.decay_time = seconds (decay.getValue());
@@ -65,11 +72,22 @@ void XAdsr::updateTempo()
     envelope.release_time = seconds (release.getValue());
 }
 
-void XAdsr::noteOn (float noteVelocity)
+void XAdsr::startNote (float noteVelocity)
 {
     envelope.note_on();
     velocity = noteVelocity;
-    started = true;
+}
+
+void XAdsr::restartAttack() noexcept
+{
+    applyWaitingNotes();
+    envelope.restart_attack_from_zero();
+}
+
+const dsp::AdsrLin& XAdsr::getEnvelope() noexcept
+{
+    applyWaitingNotes();
+    return envelope;
 }
 
 void XAdsr::setAmount (float value)

@@ -19,21 +19,24 @@ public:
     void clearBuffers() override;
     void updateTempo() override;
 
-    /** Starts the attack from the current level with this note's velocity. */
-    void noteOn (float noteVelocity);
-    /** Releases from the current level unless idle or already releasing. */
-    void noteOff() noexcept { envelope.note_off(); }
     /** An attack in progress restarts from 0 and still ends where it was planned to. */
-    void restartAttack() noexcept { envelope.restart_attack_from_zero(); }
+    void restartAttack() noexcept;
 
-    const dsp::AdsrLin& getEnvelope() const noexcept { return envelope; }
+    /** The envelope, with the notes a silent one kept applied first. */
+    const dsp::AdsrLin& getEnvelope() noexcept;
 
 private:
+    /** Starts the attack from the current level with this note's velocity. */
+    void startNote (float noteVelocity) override;
+    /** Releases from the current level unless idle or already releasing. */
+    void releaseNote() override { envelope.note_off(); }
+
     void setAmount (float value);
 
     vaxo::TimeUnit& timeUnit;
+    // A note touches the envelope and the velocity: they stay together, before the followers.
     dsp::AdsrLin envelope;
-    RampedQueueableParameter attack, decay, sustainTime, sustainLevel, release, amount, velocityAmountFollower;
     float velocity = 0.0f;
     float velocityAmount = 0.0f;
+    RampedQueueableParameter attack, decay, sustainTime, sustainLevel, release, amount, velocityAmountFollower;
 };

@@ -42,6 +42,7 @@ float XLfo::getValue()
 
 void XLfo::setSampleRate (float newRate)
 {
+    applyWaitingNotes();
     sampleRate = newRate;
     module.set_sample_freq (newRate);
     fadeSampleRate = newRate;
@@ -54,6 +55,7 @@ void XLfo::tick (float n)
 {
     if (! active)
         return;
+    jassert (! hasWaitingNotes()); // becoming active applied them
 
     const auto k = (int) n;
     if (fadeGain < 1.0)
@@ -63,6 +65,7 @@ void XLfo::tick (float n)
 
 void XLfo::clearBuffers()
 {
+    applyWaitingNotes();
     module.clear_buffers();
     module.set_phase (0.0);
     fadeGain = fadeStartValue();
@@ -70,16 +73,16 @@ void XLfo::clearBuffers()
 
 void XLfo::updateTempo()
 {
+    applyWaitingNotes();
     setRate (rate.getValue());
     setFadeIn (fadeIn.getValue());
 }
 
-void XLfo::noteOn()
+void XLfo::startNote (float)
 {
     if (! freeRunning)
         module.set_phase (resyncPhase);
     fadeGain = fadeStartValue();
-    started = true;
 }
 
 void XLfo::setRate (float beats) { module.set_period (beatsToSeconds (beats, timeUnit.get_tempo())); }

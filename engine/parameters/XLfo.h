@@ -26,15 +26,15 @@ public:
     void clearBuffers() override;
     void updateTempo() override;
 
-    /** Restarts the phase (unless free-running) and the fade-in; marks the LFO started. */
-    void noteOn();
-
+    /** The oscillator as of the last note applied: a silent LFO applies notes when next needed. */
     const dsp::LfoModule& getModule() const noexcept { return module; }
     double getFadeGain() const noexcept { return fadeGain; }
     float getPolarity() const noexcept { return polarity; }
     bool isFreeRunning() const noexcept { return freeRunning; }
 
 private:
+    /** Restarts the phase (unless free-running) and the fade-in. */
+    void startNote (float velocity) override;
     void setRate (float beats);
     void setDepth (float value);
     void setShape (float value);

@@ -131,7 +131,7 @@ void XModParameter::killRamp()
 
 void XModParameter::noteOn (int, float velocity)
 {
-    lfo.noteOn();
+    lfo.noteOn (velocity);
     envelope.noteOn (velocity);
     // With neither modulator audible the note cannot move the final value: no update to queue.
     if (! lfo.isActive() && ! envelope.isActive())

@@ -3,7 +3,6 @@
 #include "engine/parameters/XModdedProcessor.h"
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <type_traits>
 #include <vector>
@@ -27,7 +26,7 @@ public:
     void addDestination (const juce::String& id, Callback amountSetter, Callback destination,
                          std::unique_ptr<Follower> follower)
     {
-        indexById.emplace (juce::Identifier (id), (int) amountParameters.size());
+        addToCallOrder (id, (int) amountParameters.size());
         auto& bound = *follower;
         amountParameters.push_back (std::move (follower));
         destinations.push_back (std::move (destination));
@@ -47,16 +46,13 @@ public:
     void process (float value);
 
 private:
-    struct ByName
-    {
-        bool operator() (const juce::Identifier& a, const juce::Identifier& b) const
-        {
-            return a.toString().compare (b.toString()) < 0;
-        }
-    };
+    /** Places the destination among the others by its ID; a repeated ID is never called. */
+    void addToCallOrder (const juce::String& id, int index);
 
     AudioProcessorBase& owner;
-    std::map<juce::Identifier, int, ByName> indexById;
+    // Destination indices in ascending order of their IDs: a flat array, for every note walks it.
+    std::vector<juce::String> orderedIds;
+    std::vector<int> callOrder;
     std::vector<std::unique_ptr<Parameter>> amountParameters;
     std::vector<Callback> destinations;
 };

@@ -325,6 +325,59 @@ TEST_F (XModStage, ANoteOffDuringTheAttackReleasesFromTheLevelReached)
     EXPECT_EQ (e.parameter.getEnvelope().getEnvelope().get_section(), (uint32_t) dsp::AdsrLin::idle);
 }
 
+TEST_F (XModStage, ASilentLfoThatBecomesAudibleFadesInFromTheNoteItHeard)
+{
+    auto& e = add ("VCFResonance");
+    set ("VCFResonance", 0.3f);
+    set ("VCFResonanceLfoFadeIn", 1.0f);
+    lfo ("VCFResonance", Shape::square, 0.0f, 256.0f); // silent
+    stage.noteOn (60, 1.0f);
+    render (10);
+    set ("VCFResonanceLfoDepth", 0.5f);
+    render (20);
+    // 640 samples into the fade from -60 dB: far from the full 0.3 + 0.5.
+    EXPECT_LT (e.value, 0.31f);
+    render (1500);
+    EXPECT_NEAR (e.value, 0.8f, 1e-3f);
+}
+
+struct SilentEnvelopeCase
+{
+    const char* notes; // n: note-on at velocity 1, h: at velocity 0.5, f: note-off
+    float expected;    // the level half an attack after the envelope becomes audible
+};
+
+class SilentEnvelope : public XModStage, public testing::WithParamInterface<SilentEnvelopeCase> {};
+
+// Notes heard while the amount is inert take effect as if heard one by one when it becomes audible.
+TEST_P (SilentEnvelope, EndsWhereTheNotesLeftIt)
+{
+    const auto c = GetParam();
+    auto& e = add ("VCFResonance");
+    set ("VCFResonanceEnvVelo", 1.0f);
+    envelope ("VCFResonance", 0.0f, 1.0f, 0.0f, 1.0f);
+    for (const char* n = c.notes; *n != 0; ++n)
+    {
+        if (*n == 'f')
+            stage.noteOff();
+        else
+            stage.noteOn (60, *n == 'n' ? 1.0f : 0.5f);
+        render (5);
+    }
+    set ("VCFResonanceEnvAmp", 1.0f);
+    render (375); // 12000 samples, half the attack
+    EXPECT_NEAR (e.value, c.expected, 0.01f) << c.notes;
+}
+
+INSTANTIATE_TEST_SUITE_P (Notes, SilentEnvelope, testing::Values (
+    SilentEnvelopeCase { "n", 0.5f },
+    SilentEnvelopeCase { "nn", 0.5f },
+    SilentEnvelopeCase { "nf", 0.0f },   // released from 0: idle
+    SilentEnvelopeCase { "nfn", 0.5f },
+    SilentEnvelopeCase { "nfh", 0.25f }, // the latest velocity counts
+    SilentEnvelopeCase { "fnfnf", 0.0f },
+    SilentEnvelopeCase { "fnfnfh", 0.25f }));
+
 struct ShapeCase
 {
     float shape;
