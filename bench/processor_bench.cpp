@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <ctime>
 #include <memory>
+#include <numeric>
+#include <vector>
 
 namespace
 {
@@ -119,30 +121,33 @@ void BM_DefaultPatch(benchmark::State& state)
 
 // Argument: whether a second full factory patch loads before the 16 note-ons. Each round
 // releases the chord, lets it fade, then starts it again; the worst of the note-on block
-// and the three after it counts.
+// and the three after it counts. The rounds' median shows the engine; their worst also
+// shows what else the machine ran.
 void BM_WorstBlockAsKeysStart(benchmark::State& state)
 {
     const bool load = state.range(0) != 0;
     Instrument instrument(96000.0, 64, true);
-    double worst = 0.0, total = 0.0;
-    int rounds = 0;
+    std::vector<double> roundWorsts;
     for (auto _ : state)
     {
         instrument.playBlock(chord(false));
         for (int b = 0; b < 300; ++b)
             instrument.playBlock();
         if (load)
-            instrument.loadFactoryPatch(rounds % 2 == 0 ? secondPatch : defaultPatch);
+            instrument.loadFactoryPatch(roundWorsts.size() % 2 == 0 ? secondPatch : defaultPatch);
         double roundWorst = instrument.playBlock(chord(true));
         for (int b = 0; b < 3; ++b)
             roundWorst = std::max(roundWorst, instrument.playBlock());
-        worst = std::max(worst, roundWorst);
-        total += roundWorst;
-        ++rounds;
+        roundWorsts.push_back(roundWorst);
     }
+    std::sort(roundWorsts.begin(), roundWorsts.end());
+    const double worst = roundWorsts.back();
+    const double mean = std::accumulate(roundWorsts.begin(), roundWorsts.end(), 0.0) / (double) roundWorsts.size();
+    const auto percent = [&instrument](double us) { return 100.0 * us / instrument.blockMicroseconds(); };
     state.counters["worst_block_us"] = worst;
-    state.counters["worst_budget_pct"] = 100.0 * worst / instrument.blockMicroseconds();
-    state.counters["mean_worst_budget_pct"] = 100.0 * total / std::max(1, rounds) / instrument.blockMicroseconds();
+    state.counters["worst_budget_pct"] = percent(worst);
+    state.counters["mean_worst_budget_pct"] = percent(mean);
+    state.counters["median_worst_budget_pct"] = percent(roundWorsts[roundWorsts.size() / 2]);
 }
 } // namespace
 
@@ -155,7 +160,7 @@ BENCHMARK(BM_DefaultPatch)
     ->Args({ 96000, 64, chordSize, 0 })
     ->Args({ 96000, 64, 0, 1 })
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_WorstBlockAsKeysStart)->ArgName("load")->Arg(0)->Arg(1)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WorstBlockAsKeysStart)->ArgName("load")->Arg(0)->Arg(1)->Iterations(40)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
