@@ -378,6 +378,22 @@ INSTANTIATE_TEST_SUITE_P (Notes, SilentEnvelope, testing::Values (
     SilentEnvelopeCase { "fnfnf", 0.0f },
     SilentEnvelopeCase { "fnfnfh", 0.25f }));
 
+TEST_F (XModStage, AnEnvelopeSilencedMidNoteReleasesFromItsLevelWhenOpenedAfterTheNoteOff)
+{
+    auto& e = add ("VCFResonance");
+    envelope ("VCFResonance", 1.0f, 0.0f, 0.0f, 1.0f); // at once to the sustain level 1, a beat's release
+    stage.noteOn (60, 1.0f);
+    render (20);
+    EXPECT_NEAR (e.value, 1.0f, 1e-3f);
+    set ("VCFResonanceEnvAmp", 0.0f);
+    render (20);
+    stage.noteOff(); // heard while silent
+    render (20);
+    set ("VCFResonanceEnvAmp", 1.0f);
+    render (375); // half the release
+    EXPECT_NEAR (e.value, 0.5f, 0.01f);
+}
+
 struct ShapeCase
 {
     float shape;
