@@ -21,7 +21,6 @@ void Modulator::noteOn (float velocity)
         startNote (velocity);
         return;
     }
-    waiting.any = true;
     waiting.velocity = velocity;
     if (! waiting.start)
         waiting.start = true;
@@ -36,7 +35,6 @@ void Modulator::noteOff()
         releaseNote();
         return;
     }
-    waiting.any = true;
     if (! waiting.start)
         waiting.releaseFirst = true;
     else
@@ -48,7 +46,7 @@ void Modulator::noteOff()
 
 void Modulator::applyWaitingNotes()
 {
-    if (! waiting.any)
+    if (! hasWaitingNotes())
         return;
     const WaitingNotes notes = waiting;
     waiting = {};

@@ -55,7 +55,7 @@ protected:
     /** Applies the waiting notes; everything that changes a setting or reads the state calls
         this first (every sub-parameter's setter does). */
     void applyWaitingNotes();
-    bool hasWaitingNotes() const noexcept { return waiting.any; }
+    bool hasWaitingNotes() const noexcept { return waiting.releaseFirst || waiting.start; }
 
     void initialiseParameter (juce::AudioProcessorValueTreeState& tree, Parameter& subParameter,
                               const juce::String& id, Parameter::Setter setter);
@@ -81,7 +81,6 @@ private:
         again, further pairs end where the first did. */
     struct WaitingNotes
     {
-        bool any = false;
         bool releaseFirst = false; // a release before the first start
         bool start = false;
         bool releaseAfterStart = false;

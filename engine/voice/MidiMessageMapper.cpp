@@ -4,7 +4,7 @@
 
 void MidiMessageMapper::process (float value)
 {
-    for (const int index : callOrder)
+    for (const auto& [id, index] : callOrder)
     {
         // A NaN amount counts as not 0.
         if (amountParameters[(size_t) index]->getValue() != 0.0f)
@@ -14,9 +14,9 @@ void MidiMessageMapper::process (float value)
 
 void MidiMessageMapper::addToCallOrder (const juce::String& id, int index)
 {
-    const auto position = std::lower_bound (orderedIds.begin(), orderedIds.end(), id);
-    if (position != orderedIds.end() && *position == id)
+    const auto position = std::lower_bound (callOrder.begin(), callOrder.end(), id,
+                                            [] (const Entry& entry, const juce::String& key) { return entry.id < key; });
+    if (position != callOrder.end() && position->id == id)
         return;
-    callOrder.insert (callOrder.begin() + (position - orderedIds.begin()), index);
-    orderedIds.insert (position, id);
+    callOrder.insert (position, { id, index });
 }

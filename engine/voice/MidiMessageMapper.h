@@ -50,9 +50,13 @@ private:
     void addToCallOrder (const juce::String& id, int index);
 
     AudioProcessorBase& owner;
-    // Destination indices in ascending order of their IDs: a flat array, for every note walks it.
-    std::vector<juce::String> orderedIds;
-    std::vector<int> callOrder;
+    struct Entry
+    {
+        juce::String id;
+        int index;
+    };
+    // The destinations in ascending order of their IDs: a flat array, for every note walks it.
+    std::vector<Entry> callOrder;
     std::vector<std::unique_ptr<Parameter>> amountParameters;
     std::vector<Callback> destinations;
 };
