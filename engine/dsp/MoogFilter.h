@@ -8,6 +8,11 @@ namespace dsp
 class MoogFilter
 {
 public:
+    struct Coefs
+    {
+        float a, b, feedback, gain_target;
+    };
+
     // Also sets the output gain glide to 1378.125 / rate per sample.
     void set_sample_rate (float rate) noexcept;
     void set_resonance (float r) noexcept { resonance = r; }
@@ -23,6 +28,10 @@ public:
 
     // Zeroes the signal state and brings the gain to its target.
     void clear_buffers() noexcept;
+
+    Coefs get_coefs() const noexcept { return { a, b, feedback, gain_target }; }
+    void set_coefs (const Coefs& c) noexcept { a = c.a; b = c.b; feedback = c.feedback; gain_target = c.gain_target; }
+    void set_gain (float g) noexcept { gain = g; }
 
     float get_cutoff() const noexcept { return cutoff; }
     float get_gain_target() const noexcept { return gain_target; }

@@ -15,7 +15,6 @@ constexpr float skipThreshold = 2e-5f;
 constexpr float steadyCutoffFloor = 16.0f;
 constexpr float modulatedCutoffFloor = 1.0f; // keeps the bilinear designs finite
 constexpr float quarterPi = 0.785398163f;
-constexpr int fadeScratchOffset = 4096; // in the mixer slot, beyond the 2 fs samples of a sub-block
 
 // A cubic approximation of 2^x near 0.
 float exp2Polynomial (float x) noexcept { return ((0.05550411f * x + 0.27025482f) * x + 0.6931472f) * x + 1.0f; }
@@ -28,11 +27,9 @@ MixerStage::MixerStage()
     std::vector<double> sharp, soft;
     dsp::PolyphaseIir2Designer::compute_coefs (sharp, 0.01);
     dsp::PolyphaseIir2Designer::compute_coefs (soft, 0.2);
-    for (auto* d : { &down4075, &downLadder4, &downTwoPole4 })
+    for (auto* d : { &down4075, &downTwoPole4 })
         d->set_coefs (sharp);
-    downLadder2.set_coefs (soft);
     downTwoPole2.set_coefs (soft);
-    upLadder.set_coefs (soft);
     upTwoPole.set_coefs (soft);
     tuning.applyTo (twoPole.get());
     setResonance (0.5f);
@@ -48,9 +45,7 @@ void MixerStage::setSampleRate (float fs)
         level.setRate (twice);
     vcaGain.setRate (fs);
     vcaAmount.setRate (fs);
-    ladder.set_sample_rate (4.0f * fs);
-    preFilter.set_first_order_design (1.0, 20.0 / 17.0, 1.0, 6.0 / 17.0, 10000.0, twice);
-    postFilter.set_first_order_design (1.0, 0.0, 1.0, 10.0 / 9.0, 10000.0, twice);
+    output.getLadderPath().set_sample_rate (fs);
     limiterAttack = (float) (1.0 - std::exp (-1.0 / (0.001 * twice)));
     limiterRelease = (float) (1.0 - std::exp (-1.0 / (0.01 * twice)));
     maximumCutoff = std::min (0.48f * fs, 21000.0f);
@@ -86,22 +81,22 @@ void MixerStage::clearState() noexcept
 
 void MixerStage::clearFilterStates() noexcept
 {
+    clearRecordingStates();
+    output.clearLadderPath (output.getLadderPath().ladder().get_gain_target());
+    output.clearHighPass();
+}
+
+void MixerStage::clearRecordingStates() noexcept
+{
     for (auto& b : biquads4075)
         b.clear_buffers();
     limiterLevel = 0.0f;
     down4075.clear_buffers();
-    ladder.clear_buffers();
-    preFilter.clear_buffers();
-    postFilter.clear_buffers();
-    upLadder.clear_buffers();
-    downLadder4.clear_buffers();
-    downLadder2.clear_buffers();
     twoPole.get().reset();
     tuning.applyTo (twoPole.get());
     upTwoPole.clear_buffers();
     downTwoPole4.clear_buffers();
     downTwoPole2.clear_buffers();
-    highPassFilter.clear_buffers();
 }
 
 void MixerStage::snapSmoothers() noexcept
@@ -119,7 +114,7 @@ void MixerStage::setResonance (float r) noexcept
 {
     prototypes4075 = dsp::BiquadPrototype::lowpass_4075 (r);
     designedCutoffs[model4075] = -1.0f;
-    ladder.set_resonance (r);
+    output.getLadderPath().set_resonance (r);
     const float q = 1.0f - r;
     twoPoleDamping = 0.1f * q + 1.7f * q * q + 0.8f * q * q * q * q;
 }
@@ -137,9 +132,7 @@ void MixerStage::setAudioRateTracking (float d) noexcept
 void MixerStage::setHighPassCutoff (float hertz) noexcept
 {
     const float fc = std::min (hertz, highPassLimit);
-    if (fc < 0.5f * highPassCutoff)
-        highPassFilter.scale_output_history (fc / highPassCutoff);
-    highPassFilter.set_design (dsp::BiquadPrototype::highpass (0.70710677), fc, sampleRate);
+    output.setHighPass (fc, sampleRate, fc < 0.5f * highPassCutoff ? fc / highPassCutoff : 1.0f);
     highPassCutoff = fc;
 }
 
@@ -151,45 +144,58 @@ void MixerStage::setVelocityGain (float g, bool active) noexcept
 
 void MixerStage::process (int n) noexcept
 {
-    const int m = 2 * n;
-    mix (m);
+    if (deferring)
+    {
+        record (n);
+        return;
+    }
+    output.beginBlock();
+    record (n);
+    output.runLadderAlone();
+    renderDeferredStep (slot (outputSlot));
+}
+
+void MixerStage::beginDeferredBlock() noexcept
+{
+    output.beginBlock();
+    deferring = true;
+}
+
+void MixerStage::finishDeferredBlock() noexcept
+{
+    output.finishLadder();
+    deferring = false;
+}
+
+void MixerStage::renderDeferredStep (float* out) noexcept
+{
+    // Nothing non-finite reaches the effects, and the filters start again from clean states.
+    if (! output.renderStep (out))
+        clearRecordingStates();
+}
+
+void MixerStage::record (int n) noexcept
+{
+    mix (2 * n);
     computeCutoffs (n);
 
-    float* out = slot (outputSlot);
+    MixerOutput::Step step;
+    step.position = output.getRecordedLength();
+    step.n = n;
     if (types.fade().is_fading())
     {
-        float* first = slot (mixSlot) + fadeScratchOffset;
-        runModel (types.get_slot (0), n, first);
-        runModel (types.get_slot (1), n, out);
-        const auto start = (float) types.fade().get_position();
-        const auto end = (float) types.fade().advance (n);
-        for (int i = 0; i < n; ++i)
-        {
-            const float x = ramped (start, end, i + 1, n);
-            out[i] = first[i] + (out[i] - first[i]) * x;
-        }
+        step.sources[0] = runModel (types.get_slot (0), n, 0, step.position);
+        step.sources[1] = runModel (types.get_slot (1), n, 1, step.position);
+        step.fading = true;
+        step.fadeStart = (float) types.fade().get_position();
+        step.fadeEnd = (float) types.fade().advance (n);
     }
     else
     {
-        runModel (types.current(), n, out);
+        step.sources[0] = runModel (types.current(), n, 0, step.position);
     }
-    highPass (n);
-    amplify (n);
-    discardIfNonFinite (n);
-}
-
-void MixerStage::discardIfNonFinite (int n) noexcept
-{
-    float* out = slot (outputSlot);
-    // Any infinity or NaN turns the sum into NaN.
-    float probe = 0.0f;
-    for (int i = 0; i < n; ++i)
-        probe += out[i] * 0.0f;
-    if (probe == 0.0f)
-        return;
-    // Nothing non-finite reaches the effects, and the next sub-block starts from clean states.
-    std::fill (out, out + n, 0.0f);
-    clearFilterStates();
+    recordAmplifier (step);
+    output.addStep (step);
 }
 
 void MixerStage::mix (int m) noexcept
@@ -263,14 +269,16 @@ void MixerStage::computeCutoffs (int n) noexcept
     lastCutoff = cutoffs[audioRateTracking != 0.0f ? (size_t) (n - 1) : 0];
 }
 
-void MixerStage::runModel (int model, int n, float* out) noexcept
+MixerOutput::Source MixerStage::runModel (int model, int n, int fadeSlot, int position) noexcept
 {
-    switch (model)
-    {
-        case model4035: run4035 (n, out); break;
-        case model4023: run4023 (n, out); break;
-        default: run4075 (n, out); break;
-    }
+    if (model == model4035)
+        return { true, recordLadderInput (n) };
+    float* out = output.directOutput (fadeSlot, position);
+    if (model == model4023)
+        run4023 (n, out);
+    else
+        run4075 (n, out);
+    return {};
 }
 
 void MixerStage::run4075 (int n, float* out) noexcept
@@ -320,35 +328,30 @@ void MixerStage::run4075 (int n, float* out) noexcept
     }
 }
 
-void MixerStage::run4035 (int n, float* out) noexcept
+int MixerStage::recordLadderInput (int n) noexcept
 {
-    const int m = 2 * n;
-    float* w = slot (4);
-    float* fast = slot (2);
-    std::copy (slot (mixSlot), slot (mixSlot) + m, w);
-    preFilter.process_block (w, m);
-    upLadder.process_block (fast, w, m);
+    float* input = nullptr;
+    dsp::MoogFilter::Coefs* coefs = nullptr;
+    const int offset = output.appendLadderInput (n, input, coefs);
+    std::copy (slot (mixSlot), slot (mixSlot) + 2 * n, input);
 
+    auto& ladder = output.getLadderPath().ladder();
     if (audioRateTracking != 0.0f)
     {
         for (int j = 0; j < n; ++j)
         {
             ladder.set_cutoff_modulated (cutoffs[(size_t) j]);
-            ladder.process_block (fast + 4 * j, 4);
+            coefs[j] = ladder.get_coefs();
         }
+        return offset;
     }
-    else
+    if (designedCutoffs[model4035] != cutoffs[0])
     {
-        if (designedCutoffs[model4035] != cutoffs[0])
-        {
-            ladder.set_cutoff_steady (cutoffs[0]);
-            designedCutoffs[model4035] = cutoffs[0];
-        }
-        ladder.process_block (fast, 4 * n);
+        ladder.set_cutoff_steady (cutoffs[0]);
+        designedCutoffs[model4035] = cutoffs[0];
     }
-    downLadder4.process_block (w, fast, m);
-    postFilter.process_block (w, m);
-    downLadder2.process_block (out, w, n);
+    std::fill_n (coefs, n, ladder.get_coefs());
+    return offset;
 }
 
 void MixerStage::run4023 (int n, float* out) noexcept
@@ -372,28 +375,28 @@ void MixerStage::run4023 (int n, float* out) noexcept
     downTwoPole2.process_block (out, coefs, n);
 }
 
-void MixerStage::highPass (int n) noexcept { highPassFilter.process_block (slot (outputSlot), n); }
-
-void MixerStage::amplify (int n) noexcept
+void MixerStage::recordAmplifier (MixerOutput::Step& step) noexcept
 {
-    float* out = slot (outputSlot);
+    const int n = step.n;
     const auto [g0, g1] = vcaGain.advance (n);
     const auto [a0, a1] = vcaAmount.advance (n);
-    if (a0 > 1e-5f && a1 > 1e-5f)
+    step.gainStart = g0;
+    step.gainEnd = g1;
+    step.depthStart = a0;
+    step.depthEnd = a1;
+    step.envelope = a0 > 1e-5f && a1 > 1e-5f;
+    if (step.envelope)
     {
         const float* e = slot (vcaEnvelopeSlot);
-        for (int i = 0; i < n; ++i)
-            out[i] *= e[i] * ramped (a0, a1, i, n) + ramped (g0, g1, i, n);
+        std::copy_n (e, n, output.envelopeCopy (step.position));
         lastGain = e[n - 1] * a1 + g1;
     }
     else
     {
-        for (int i = 0; i < n; ++i)
-            out[i] *= ramped (g0, g1, i, n);
         lastGain = g1;
     }
-    if (velocityGainActive)
-        for (int i = 0; i < n; ++i)
-            out[i] *= ramped (previousVelocityGain, velocityGain, i, n);
+    step.velocity = velocityGainActive;
+    step.velocityStart = previousVelocityGain;
+    step.velocityEnd = velocityGain;
     previousVelocityGain = velocityGain;
 }

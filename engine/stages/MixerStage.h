@@ -2,12 +2,12 @@
 
 #include "engine/dsp/Biquad.h"
 #include "engine/dsp/Downsampler2x.h"
-#include "engine/dsp/MoogFilter.h"
 #include "engine/dsp/SwitchCrossfade.h"
 #include "engine/dsp/Upsampler2x.h"
 #include "engine/parameters/WorkBufferBank.h"
 #include "engine/stages/Filter.h"
 #include "engine/stages/GainRamp.h"
+#include "engine/stages/MixerOutput.h"
 
 #include <array>
 #include <cstdint>
@@ -15,7 +15,9 @@
 // The DSP state of a voice's mixer, filter and amplifier section: a four-channel mixer at
 // 2 fs, the "4075" four-pole low-pass at 2 fs, the "4035" ladder and the "4023" two-pole
 // filter at 4 fs between half-band resamplers, the crossfade between filter types, the
-// high-pass and the VCA at fs. Works in place on the voice's shared work buffers.
+// high-pass and the VCA at fs. Works in place on the voice's shared work buffers. In a
+// deferred block the sub-blocks are recorded up to the ladder path and finished by
+// MixerOutput once the ladder paths of several voices have run together.
 class MixerStage
 {
 public:
@@ -71,7 +73,16 @@ public:
 
     // One sub-block of n voice samples: mixer, filter, high-pass and VCA into slot 14;
     // a non-finite result leaves silence and resets the filters for the next sub-block.
+    // Inside a deferred block it only records the sub-block.
     void process (int n) noexcept;
+
+    // A block whose sub-blocks (at most MixerOutput::capacity samples in all) wait for
+    // finishDeferredBlock; renderDeferredStep then gives their outputs in order.
+    void beginDeferredBlock() noexcept;
+    dsp::LadderPath::Job ladderJob() noexcept { return output.ladderJob(); }
+    // After the ladder job ran.
+    void finishDeferredBlock() noexcept;
+    void renderDeferredStep (float* out) noexcept;
 
     float getMaximumCutoff() const noexcept { return maximumCutoff; }
     float getTwoPoleDamping() const noexcept { return twoPoleDamping; }
@@ -89,14 +100,16 @@ public:
 private:
     void mix (int m) noexcept;
     void computeCutoffs (int n) noexcept;
-    void runModel (int model, int n, float* out) noexcept;
+    // Records one sub-block for the output.
+    void record (int n) noexcept;
+    MixerOutput::Source runModel (int model, int n, int fadeSlot, int position) noexcept;
     void run4075 (int n, float* out) noexcept;
-    void run4035 (int n, float* out) noexcept;
+    // The ladder path's input and coefficients of the sub-block; returns their offset.
+    int recordLadderInput (int n) noexcept;
     void run4023 (int n, float* out) noexcept;
-    void highPass (int n) noexcept;
-    void amplify (int n) noexcept;
-    // A sub-block whose output turned non-finite is silenced and every filter state reset.
-    void discardIfNonFinite (int n) noexcept;
+    void recordAmplifier (MixerOutput::Step& step) noexcept;
+    // The filter states that run while a sub-block is recorded.
+    void clearRecordingStates() noexcept;
     float* slot (int index) noexcept { return (*bank)[(size_t) index].data(); }
     const int16_t* sixteenBit (int index) noexcept { return reinterpret_cast<const int16_t*> (slot (index)); }
 
@@ -129,12 +142,9 @@ private:
     float limiterLevel = 0.0f, limiterAttack = 0.0f, limiterRelease = 0.0f;
     dsp::Downsampler2x<8> down4075;
 
-    // "4035".
-    dsp::MoogFilter ladder;
-    dsp::Biquad preFilter, postFilter;
-    dsp::Upsampler2x<3> upLadder;
-    dsp::Downsampler2x<8> downLadder4;
-    dsp::Downsampler2x<3> downLadder2;
+    // "4035", high-pass, crossfade and VCA output.
+    MixerOutput output;
+    bool deferring = false;
 
     // "4023".
     Filter twoPole;
@@ -145,7 +155,6 @@ private:
     dsp::Downsampler2x<3> downTwoPole2;
 
     // High-pass.
-    dsp::Biquad highPassFilter;
     float highPassCutoff = 16.0f;
     float highPassLimit = 0.42f * 44100.0f;
 

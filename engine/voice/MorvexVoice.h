@@ -64,14 +64,22 @@ public:
     /** Renders numSamples into slots 0 and 1, then goes to rest when silent. A block longer
         than a work buffer (8192 samples) is cut to that length. */
     void renderBlock (int numSamples);
+    /** renderBlock in two halves around the ladder path, so the ladder paths of several
+        voices can run together: renderFront records every sub-block of a block of at most
+        MixerOutput::capacity samples, ladderJob is what its ladder path then runs, and
+        renderRecorded finishes the block into slots 0 and 1 as renderBlock would. */
+    void renderFront (int numSamples);
+    dsp::LadderPath::Job ladderJob() noexcept { return mixer.getCore().ladderJob(); }
+    void renderRecorded();
     /** Adds the block's stereo output to a host buffer (left + right into channel 0 unless stereo). */
     void addOutputTo (juce::AudioBuffer<float>& buffer, int startSample, int numSamples) const;
     /** One parameter step for a sub-block: ramps dropped after a patch change, the voice's own
         queues, glides, bend and the VCO pitches. */
     void updateParameters (int numSamples) override;
     /** Renders one sub-block (at most 2048 samples) of the signal chain; its mono signal is left
-        at the start of slot 14 for the pan into slots 0 and 1 at the block offset. */
-    void processSubBlock (int64_t offset, int64_t numSamples);
+        at the start of slot 14 for the pan into slots 0 and 1 at the block offset. True when
+        the mixer section ran (in a deferred block: recorded it), false for silence. */
+    bool processSubBlock (int64_t offset, int64_t numSamples);
     /** To rest: keys cleared, the stages' XMod modulators stopped. */
     void deactivate();
     /** Audio thread: a patch change puts the voice to rest unless its key is down. */
@@ -130,7 +138,8 @@ private:
     void applyPendingGlideTimes();
     void updatePitch (int n);
     void snapSmoothers();
-    void renderSilence (int n);
+    void renderSubBlocks (int numSamples, bool deferred);
+    static void writeSilence (float* mono, int n) noexcept;
     void restartStageModulators();
     bool isSilent();
     /** The four stages in the order note events reach them: control, generator, sample and hold, mixer. */
@@ -156,6 +165,14 @@ private:
     StaticParameter panMode;
     RampedQueueableParameter panSpread;
     VoicePan pan;
+    struct RecordedStep
+    {
+        int n = 0;
+        bool audible = false;
+        VoicePan::Span pan;
+    };
+    std::vector<RecordedStep> recordedSteps = std::vector<RecordedStep> ((size_t) MixerOutput::capacity);
+    size_t numRecordedSteps = 0;
     uint64_t randomState = 1;
     float noteVelocity = 0.0f;
     float envelopeVelocityAmount = 0.0f; // "VCFEnvModVelocity"

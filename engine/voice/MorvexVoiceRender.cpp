@@ -15,24 +15,60 @@ constexpr float idleModulation = 1e-4f;
 
 void MorvexVoice::renderBlock (int numSamples)
 {
+    renderSubBlocks (numSamples, false);
+}
+
+void MorvexVoice::renderFront (int numSamples)
+{
+    jassert (numSamples <= MixerOutput::capacity);
+    mixer.getCore().beginDeferredBlock();
+    renderSubBlocks (std::min (numSamples, MixerOutput::capacity), true);
+}
+
+void MorvexVoice::renderSubBlocks (int numSamples, bool deferred)
+{
     jassert (numSamples <= (int) buffers[0].size());
     numSamples = std::min (numSamples, (int) buffers[0].size());
     servicePatchChange();
     // A short half-cycle distance keeps the rest of the block's sub-blocks as short.
     long cap = std::clamp (subBlockSize.load (std::memory_order_relaxed), 1, MixerStage::maxSubBlock);
     const float* mono = buffers[monoSlot].data();
+    numRecordedSteps = 0;
     for (int position = 0; position < numSamples;)
     {
         cap = std::max (1l, std::min (cap, control.prepareSubBlock (keyboard.getHeldCount())));
         const int n = (int) std::min<long> (cap, numSamples - position);
         updateParameters (n);
-        processSubBlock (position, n);
-        pan.render (mono, buffers[0].data() + position, buffers[1].data() + position, n, panSpread.getValue());
+        const bool audible = processSubBlock (position, n);
+        const auto span = pan.advance (n, panSpread.getValue());
+        if (deferred)
+            recordedSteps[numRecordedSteps++] = { n, audible, span };
+        else
+            VoicePan::apply (span, mono, buffers[0].data() + position, buffers[1].data() + position, n);
         position += n;
     }
 
     if ((isActive || deactivateRequest.load()) && isSilent())
         deactivate();
+}
+
+void MorvexVoice::renderRecorded()
+{
+    auto& core = mixer.getCore();
+    core.finishDeferredBlock();
+    float* mono = buffers[monoSlot].data();
+    int position = 0;
+    for (size_t i = 0; i < numRecordedSteps; ++i)
+    {
+        const auto& step = recordedSteps[i];
+        float* stepMono = mono + position;
+        if (step.audible)
+            core.renderDeferredStep (stepMono);
+        else
+            writeSilence (stepMono, step.n);
+        VoicePan::apply (step.pan, stepMono, buffers[0].data() + position, buffers[1].data() + position, step.n);
+        position += step.n;
+    }
 }
 
 void MorvexVoice::addOutputTo (juce::AudioBuffer<float>& buffer, int startSample, int numSamples) const
@@ -112,7 +148,7 @@ void MorvexVoice::snapSmoothers()
     pan.snap();
 }
 
-void MorvexVoice::processSubBlock (int64_t, int64_t numSamples)
+bool MorvexVoice::processSubBlock (int64_t, int64_t numSamples)
 {
     const int n = (int) numSamples;
     for (AudioProcessorBase* s : stages())
@@ -147,16 +183,16 @@ void MorvexVoice::processSubBlock (int64_t, int64_t numSamples)
     }
     else
     {
-        renderSilence (n);
+        writeSilence (buffers[monoSlot].data(), n);
     }
     wasAudible = audible;
     shTriggerRequest = false;
+    return audible && isActive;
 }
 
-void MorvexVoice::renderSilence (int n)
+void MorvexVoice::writeSilence (float* mono, int n) noexcept
 {
     // Tiny values keep the following filters and mixes away from denormals.
-    float* mono = buffers[monoSlot].data();
     std::fill_n (mono, n, 0.0f);
     mono[0] = 5e-20f;
     mono[n / 2] = -1e-20f;

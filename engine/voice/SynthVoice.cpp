@@ -80,6 +80,14 @@ void SynthVoice::renderNextBlock (juce::AudioBuffer<float>& buffer, int startSam
         clearCurrentNote();
 }
 
+void SynthVoice::addRecordedBlock (juce::AudioBuffer<float>& buffer, int startSample, int numSamples)
+{
+    voice.renderRecorded();
+    voice.addOutputTo (buffer, startSample, numSamples);
+    if (! voice.isActive)
+        clearCurrentNote();
+}
+
 void SynthVoice::setTuning (const Tuning& tuning)
 {
     voice.setGlideThresholdExponent (tuning.glideThresholdExponent);

@@ -29,6 +29,8 @@ public:
     void channelPressureChanged (int value) override;
     void renderNextBlock (juce::AudioBuffer<float>& buffer, int startSample, int numSamples) override;
     using juce::SynthesiserVoice::renderNextBlock;
+    /** After the voice's renderFront and its ladder job: the rest of the block into the buffer. */
+    void addRecordedBlock (juce::AudioBuffer<float>& buffer, int startSample, int numSamples);
 
     /** Glide threshold and the mixer's two-pole filter settings. Audio stopped. */
     void setTuning (const Tuning& tuning);

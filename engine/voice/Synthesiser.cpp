@@ -236,8 +236,38 @@ void Synthesiser::renderVoices (juce::AudioBuffer<float>& buffer, int startSampl
     if (allNotesOffPending.exchange (false))
         releaseAllNotes();
 
-    for (auto* v : voices)
-        v->renderNextBlock (buffer, startSample, numSamples);
+    if (numSamples > MixerOutput::capacity || voiceList.size() != (size_t) voices.size())
+    {
+        for (auto* v : voices)
+            v->renderNextBlock (buffer, startSample, numSamples);
+        return;
+    }
+    for (auto* v : voiceList)
+        v->voice.renderFront (numSamples);
+    runLadderPaths();
+    for (auto* v : voiceList)
+        v->addRecordedBlock (buffer, startSample, numSamples);
+}
+
+void Synthesiser::runLadderPaths() noexcept
+{
+    // Four voices to an SSE register.
+    std::array<dsp::LadderPath::Job, 4> group;
+    int count = 0;
+    for (auto* v : voiceList)
+    {
+        const auto job = v->voice.ladderJob();
+        if (job.length == 0)
+            continue;
+        group[(size_t) count++] = job;
+        if (count == (int) group.size())
+        {
+            dsp::LadderPath::process (group.data(), count);
+            count = 0;
+        }
+    }
+    if (count > 0)
+        dsp::LadderPath::process (group.data(), count);
 }
 
 void Synthesiser::releaseAllNotes()

@@ -65,6 +65,8 @@ protected:
     using KV_Synthesiser_Base::renderVoices;
 
 private:
+    // The recorded ladder paths of every voice of a deferred block.
+    void runLadderPaths() noexcept;
     void bindFollowers();
     void setVibratoRate (float beats);
     void setVintage (float amount);

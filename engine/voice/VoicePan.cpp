@@ -37,6 +37,11 @@ void VoicePan::snap() noexcept
 
 void VoicePan::render (const float* mono, float* left, float* right, int n, float spread) noexcept
 {
+    apply (advance (n, spread), mono, left, right, n);
+}
+
+VoicePan::Span VoicePan::advance (int n, float spread) noexcept
+{
     target = clampedTarget (spread);
     const double start = current;
     rate = 1.0 / ((double) glideTime * sampleRate);
@@ -48,17 +53,22 @@ void VoicePan::render (const float* mono, float* left, float* right, int n, floa
         rate = 0.0;
     const double end = current;
 
-    const auto startPan = (float) start;
     if (start == end)
+        return { (float) start, 0.0f, true };
+    return { (float) start, (float) (end - start) / (float) n, false };
+}
+
+void VoicePan::apply (const Span& span, const float* mono, float* left, float* right, int n) noexcept
+{
+    if (span.steady)
     {
-        juce::FloatVectorOperations::multiply (left, mono, 1.0f - startPan, n);
-        juce::FloatVectorOperations::multiply (right, mono, 1.0f + startPan, n);
+        juce::FloatVectorOperations::multiply (left, mono, 1.0f - span.start, n);
+        juce::FloatVectorOperations::multiply (right, mono, 1.0f + span.start, n);
         return;
     }
-    const float step = (float) (end - start) / (float) n;
     for (int i = 0; i < n; ++i)
     {
-        const float pan = startPan + (float) i * step;
+        const float pan = span.start + (float) i * span.step;
         left[i] = mono[i] * (1.0f - pan);
         right[i] = mono[i] * (1.0f + pan);
     }

@@ -15,6 +15,16 @@ public:
     /** Pans n mono samples into left and right, gliding towards the position x spread. */
     void render (const float* mono, float* left, float* right, int n, float spread) noexcept;
 
+    /** The pan of n samples: the start position and the step per sample (none when steady). */
+    struct Span
+    {
+        float start = 0.0f, step = 0.0f;
+        bool steady = true;
+    };
+    /** The glide of render without the samples, for apply later. */
+    Span advance (int n, float spread) noexcept;
+    static void apply (const Span& span, const float* mono, float* left, float* right, int n) noexcept;
+
     float getPosition() const noexcept { return position; }
     float getTarget() const noexcept { return target; }
     double getCurrent() const noexcept { return current; }

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "engine/dsp/Biquad.h"
+#include "engine/dsp/LadderPath.h"
+
+#include <array>
+#include <vector>
+
+// The end of a voice's mixer section, after its filters: the crossfade between filter
+// types, the high-pass and the VCA. The section records each sub-block's filter outputs and
+// settings here, so the ladder paths of several voices can run together over a whole block
+// before each voice finishes its sub-blocks in order, with the same arithmetic as at once.
+class MixerOutput
+{
+public:
+    static constexpr int capacity = 2048; // voice samples of one recorded block
+
+    // Where a crossfade slot's signal comes from: the ladder path's output at an offset,
+    // or the voice's direct filter output at the sub-block's position.
+    struct Source
+    {
+        bool ladder = false;
+        int offset = 0;
+    };
+
+    struct Step
+    {
+        int position = 0, n = 0;
+        std::array<Source, 2> sources;
+        bool fading = false;
+        float fadeStart = 0.0f, fadeEnd = 0.0f;
+        float gainStart = 0.0f, gainEnd = 0.0f, depthStart = 0.0f, depthEnd = 0.0f;
+        bool envelope = false;
+        float velocityStart = 1.0f, velocityEnd = 1.0f;
+        bool velocity = false;
+    };
+
+    MixerOutput();
+
+    // A new block: pending high-pass changes take effect, the records start empty.
+    void beginBlock() noexcept;
+    // Room for the next sub-block's records: true while the block holds less than capacity.
+    int getRecordedLength() const noexcept { return recordedLength; }
+
+    // The ladder path's input for n more voice samples: 2 n samples at 2 fs and a set of
+    // coefficients per voice sample, filled by the caller. Returns the offset of the first.
+    int appendLadderInput (int n, float*& mix, dsp::MoogFilter::Coefs*& coefs) noexcept;
+    // The voice's direct filter output for crossfade slot s of the sub-block at position.
+    float* directOutput (int slot, int position) noexcept { return direct[(size_t) slot].data() + position; }
+    float* envelopeCopy (int position) noexcept { return envelope.data() + position; }
+    void addStep (const Step& step) noexcept;
+
+    // Every ladder path state starts again before the next recorded ladder sample; outside a
+    // recorded block at once.
+    void clearLadderPath (float gain) noexcept;
+    // High-pass changes wait for the sub-block they precede.
+    // historyScale 1 leaves the output history as it is.
+    void setHighPass (float cutoff, float sampleRate, float historyScale) noexcept;
+    void clearHighPass() noexcept;
+
+    dsp::LadderPath& getLadderPath() noexcept { return ladderPath; }
+    // The recorded ladder input as a job; its clears before the end of the input.
+    dsp::LadderPath::Job ladderJob() noexcept;
+    // After the job ran: the clears asked for after the last ladder sample.
+    void finishLadder() noexcept;
+    // Runs the recorded block's ladder job alone.
+    void runLadderAlone() noexcept;
+
+    int getNumSteps() const noexcept { return (int) numSteps; }
+    // The next recorded sub-block's output, n samples into out; false, and silence, when it
+    // turned non-finite (the filter states then start again).
+    bool renderStep (float* out) noexcept;
+
+private:
+    struct HighPassChange
+    {
+        int step;
+        bool clear;
+        float cutoff, sampleRate, historyScale;
+    };
+    void applyHighPassChanges (int upToStep) noexcept;
+    void amplify (const Step& s, float* out) const noexcept;
+    const float* source (const Step& s, int slot) noexcept;
+
+    dsp::LadderPath ladderPath;
+    dsp::Biquad highPassFilter;
+
+    std::vector<float> ladderMix, ladderOut;
+    std::vector<dsp::MoogFilter::Coefs> ladderCoefs;
+    int ladderLength = 0;
+    std::vector<dsp::LadderPath::Clear> ladderClears;
+    size_t numLadderClears = 0;
+    bool recording = false;
+
+    std::array<std::vector<float>, 2> direct;
+    std::vector<float> envelope;
+    std::vector<Step> steps;
+    size_t numSteps = 0, nextStep = 0;
+    int recordedLength = 0;
+
+    std::vector<HighPassChange> highPassChanges;
+    size_t numHighPassChanges = 0, appliedHighPassChanges = 0;
+};
