@@ -236,7 +236,7 @@ void Synthesiser::renderVoices (juce::AudioBuffer<float>& buffer, int startSampl
     if (allNotesOffPending.exchange (false))
         releaseAllNotes();
 
-    if (numSamples > MixerOutput::capacity || voiceList.size() != (size_t) voices.size())
+    if (! ladderLanes || numSamples > MixerOutput::capacity || voiceList.size() != (size_t) voices.size())
     {
         for (auto* v : voices)
             v->renderNextBlock (buffer, startSample, numSamples);

@@ -58,6 +58,9 @@ public:
     bool takeSoundOffRequest() noexcept { return std::exchange (soundOffRequest, false); }
     /** The vibrato's last pitch offset, 16.16 octaves. */
     int getVibratoPitch() const noexcept { return vibratoPitch; }
+    /** Whether the voices' ladder paths run together, four to an SSE register (the default),
+        or each voice renders its block alone; the output is the same. Audio stopped. */
+    void setLadderLanes (bool on) noexcept { ladderLanes = on; }
 
 protected:
     void handleMidiEvent (const juce::MidiMessage& message) override;
@@ -65,6 +68,7 @@ protected:
     using KV_Synthesiser_Base::renderVoices;
 
 private:
+    bool ladderLanes = true;
     // The recorded ladder paths of every voice of a deferred block.
     void runLadderPaths() noexcept;
     void bindFollowers();
