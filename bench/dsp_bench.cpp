@@ -4,6 +4,7 @@
 #include "engine/dsp/Biquad.h"
 #include "engine/dsp/Downsampler2x.h"
 #include "engine/dsp/Filter2PoleType1.h"
+#include "engine/dsp/LadderPath.h"
 #include "engine/dsp/MoogFilter.h"
 #include "engine/dsp/NoiseGen.h"
 #include "engine/dsp/OscSyncWavetableSub.h"
@@ -15,6 +16,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -189,6 +191,107 @@ void BM_Downsampler2x_ShortDesign (benchmark::State& state) { BM_Downsampler2x<3
 void BM_Downsampler2x_LongDesign (benchmark::State& state) { BM_Downsampler2x<8> (state, 0.01); }
 BENCHMARK (BM_Downsampler2x_ShortDesign);
 BENCHMARK (BM_Downsampler2x_LongDesign);
+
+// The ladder path of four voices over 64 voice samples each, counted per voice sample. The
+// argument is 1 for a cutoff swept every voice sample, 0 for a steady one. Both forms set and
+// record the ladder's coefficients as a voice does.
+constexpr int ladder_voices = dsp::LadderPath::maxJobs;
+constexpr int ladder_block = 64;
+
+struct LadderVoices
+{
+    LadderVoices()
+    {
+        const auto in = test_signal (2 * ladder_block);
+        for (int v = 0; v < ladder_voices; ++v)
+        {
+            auto& path = paths[(size_t) v];
+            path.set_sample_rate (48000.0f);
+            path.set_resonance (0.25f * (float) v);
+            path.clear_buffers();
+            mix[(size_t) v] = in;
+            coefs[(size_t) v].resize (ladder_block);
+            out[(size_t) v].resize (ladder_block);
+        }
+        for (int j = 0; j < ladder_block; ++j)
+            cutoffs.push_back (400.0f * std::exp2 (4.0f * (float) j / ladder_block));
+    }
+
+    void set_cutoff (dsp::MoogFilter& ladder, int j, bool swept) noexcept
+    {
+        if (swept)
+            ladder.set_cutoff_modulated (cutoffs[(size_t) j]);
+        else if (j == 0)
+            ladder.set_cutoff_steady (cutoffs[0]);
+    }
+
+    std::array<dsp::LadderPath, ladder_voices> paths;
+    std::array<std::vector<float>, ladder_voices> mix, out;
+    std::array<std::vector<dsp::MoogFilter::Coefs>, ladder_voices> coefs;
+    std::vector<float> cutoffs;
+};
+
+void BM_LadderPathLanes (benchmark::State& state)
+{
+    const bool swept = state.range (0) != 0;
+    LadderVoices voices;
+    std::array<dsp::LadderPath::Job, ladder_voices> jobs {};
+    for (auto _ : state)
+    {
+        for (size_t v = 0; v < ladder_voices; ++v)
+        {
+            auto& ladder = voices.paths[v].ladder();
+            for (int j = 0; j < ladder_block; ++j)
+            {
+                voices.set_cutoff (ladder, j, swept);
+                voices.coefs[v][(size_t) j] = ladder.get_coefs();
+            }
+            jobs[v] = { &voices.paths[v], voices.mix[v].data(), voices.coefs[v].data(), voices.out[v].data(), ladder_block, nullptr, 0 };
+        }
+        dsp::LadderPath::process (jobs.data(), ladder_voices);
+        benchmark::DoNotOptimize (voices.out[0].data());
+    }
+    per_sample (state, ladder_voices * ladder_block);
+}
+BENCHMARK (BM_LadderPathLanes)->Arg (0)->Arg (1);
+
+// The same voices through their six filters one after another, a voice at a time.
+void BM_LadderPathOneByOne (benchmark::State& state)
+{
+    const bool swept = state.range (0) != 0;
+    LadderVoices voices;
+    std::array<dsp::LadderPath::Filters, ladder_voices> filters;
+    for (size_t v = 0; v < ladder_voices; ++v)
+        filters[v] = voices.paths[v].filters();
+    std::vector<float> w (2 * ladder_block), fast (4 * ladder_block);
+    for (auto _ : state)
+    {
+        for (size_t v = 0; v < ladder_voices; ++v)
+        {
+            auto& f = filters[v];
+            w = voices.mix[v];
+            f.pre_filter.process_block (w.data(), 2 * ladder_block);
+            f.upsampler.process_block (fast.data(), w.data(), 2 * ladder_block);
+            if (swept)
+                for (int j = 0; j < ladder_block; ++j)
+                {
+                    voices.set_cutoff (f.ladder, j, true);
+                    f.ladder.process_block (fast.data() + 4 * j, 4);
+                }
+            else
+            {
+                voices.set_cutoff (f.ladder, 0, false);
+                f.ladder.process_block (fast.data(), 4 * ladder_block);
+            }
+            f.sharp_decimator.process_block (w.data(), fast.data(), 2 * ladder_block);
+            f.post_filter.process_block (w.data(), 2 * ladder_block);
+            f.soft_decimator.process_block (voices.out[v].data(), w.data(), ladder_block);
+        }
+        benchmark::DoNotOptimize (voices.out[0].data());
+    }
+    per_sample (state, ladder_voices * ladder_block);
+}
+BENCHMARK (BM_LadderPathOneByOne)->Arg (0)->Arg (1);
 
 } // namespace
 

@@ -69,6 +69,8 @@ public:
                 parameter->setValueNotifyingHost(on ? 1.0f : 0.0f);
     }
 
+    void setLadderLanes(bool on) { processor->getSynthesiser().setLadderLanes(on); }
+
     // Message thread: a factory patch, its asynchronous change notices delivered, effects on.
     void loadFactoryPatch(const juce::String& name)
     {
@@ -101,12 +103,14 @@ private:
     juce::MidiBuffer midi;
 };
 
-// Arguments: sample rate, block size, keys (0 or 16), effects (0 or 1). core_pct is the
-// share of one core; the voices' share is the difference to the run without effects, the
-// effects' share the run without keys.
+// Arguments: sample rate, block size, keys (0 or 16), effects (0 or 1), ladder lanes (0: each
+// voice renders alone, 1: the voices' ladder paths run together). core_pct is the share of
+// one core; the voices' share is the difference to the run without effects, the effects'
+// share the run without keys.
 void BM_DefaultPatch(benchmark::State& state)
 {
     Instrument instrument((double) state.range(0), (int) state.range(1), state.range(3) != 0);
+    instrument.setLadderLanes(state.range(4) != 0);
     if (state.range(2) != 0)
         instrument.playBlock(chord(true));
     // Past the attacks, into the held chord.
@@ -152,13 +156,15 @@ void BM_WorstBlockAsKeysStart(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_DefaultPatch)
-    ->ArgNames({ "rate", "block", "keys", "effects" })
-    ->Args({ 48000, 512, chordSize, 1 })
-    ->Args({ 48000, 512, chordSize, 0 })
-    ->Args({ 48000, 512, 0, 1 })
-    ->Args({ 96000, 64, chordSize, 1 })
-    ->Args({ 96000, 64, chordSize, 0 })
-    ->Args({ 96000, 64, 0, 1 })
+    ->ArgNames({ "rate", "block", "keys", "effects", "lanes" })
+    ->Args({ 48000, 512, chordSize, 1, 1 })
+    ->Args({ 48000, 512, chordSize, 1, 0 })
+    ->Args({ 48000, 512, chordSize, 0, 1 })
+    ->Args({ 48000, 512, 0, 1, 1 })
+    ->Args({ 96000, 64, chordSize, 1, 1 })
+    ->Args({ 96000, 64, chordSize, 1, 0 })
+    ->Args({ 96000, 64, chordSize, 0, 1 })
+    ->Args({ 96000, 64, 0, 1, 1 })
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WorstBlockAsKeysStart)->ArgName("load")->Arg(0)->Arg(1)->Iterations(40)->Unit(benchmark::kMillisecond);
 

@@ -22,6 +22,8 @@ struct AllPassSection
         y = out;
         return out;
     }
+
+    bool operator== (const AllPassSection&) const noexcept = default;
 };
 
 // A chain of all-pass sections over every second coefficient, starting at
@@ -46,6 +48,8 @@ struct AllPassPath
                 return true;
         return false;
     }
+
+    bool operator== (const AllPassPath&) const noexcept = default;
 };
 
 // A path of four all-pass sections run with a section per SSE lane, skewed in time: at

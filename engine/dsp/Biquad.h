@@ -6,6 +6,8 @@
 
 namespace dsp
 {
+class LadderPath;
+
 // Analog prototype H(s) of a second-order section in s normalised to the
 // cutoff; coefficients listed constant term first.
 struct BiquadPrototype
@@ -44,7 +46,12 @@ public:
     // Scales the output history, so a steep cutoff drop does not jump.
     void scale_output_history (float factor) noexcept;
 
+    bool operator== (const Biquad&) const noexcept = default;
+
 private:
+    // Runs several sections a lane each; it loads and stores their state.
+    friend class LadderPath;
+
     float _b0 = 1.0f, _b1 = 0.0f, _b2 = 0.0f;
     float _a1 = 0.0f, _a2 = 0.0f; // a0 is 1
     std::array<float, 2> _x {};

@@ -9,6 +9,8 @@
 
 namespace dsp
 {
+class LadderPath;
+
 // Decimator by 2 behind an interface, so an owner can swap designs.
 class Downsampler2xInterface
 {
@@ -73,7 +75,15 @@ public:
 
     bool check_denormal() const noexcept override { return ! (_path_a.holds_subnormal() || _path_b.holds_subnormal()); }
 
+    bool operator== (const Downsampler2x& other) const noexcept
+    {
+        return _coefs == other._coefs && _path_a == other._path_a && _path_b == other._path_b;
+    }
+
 private:
+    // Runs several decimators a lane each; it loads and stores their state.
+    friend class LadderPath;
+
     // Both paths' four sections a lane each, skewed: step t feeds input sample t to
     // section 0, so section 3 finishes sample t - 3. The first and last three steps run
     // only the lanes that hold a sample of this block.

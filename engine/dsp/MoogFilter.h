@@ -2,12 +2,15 @@
 
 namespace dsp
 {
+class LadderPath;
+
 // Four-pole ladder low-pass with nonlinear feedback and saturating stages
 // (the "4035" filter). The owner sets the cutoff through one of the two
 // coefficient rules and runs one sample at a time.
 class MoogFilter
 {
 public:
+    // The coefficients a set_cutoff_* call leaves, so a caller can record them per sample.
     struct Coefs
     {
         float a, b, feedback, gain_target;
@@ -29,15 +32,18 @@ public:
     // Zeroes the signal state and brings the gain to its target.
     void clear_buffers() noexcept;
 
-    Coefs get_coefs() const noexcept { return { a, b, feedback, gain_target }; }
-    void set_coefs (const Coefs& c) noexcept { a = c.a; b = c.b; feedback = c.feedback; gain_target = c.gain_target; }
-    void set_gain (float g) noexcept { gain = g; }
-
     float get_cutoff() const noexcept { return cutoff; }
     float get_gain_target() const noexcept { return gain_target; }
     float get_feedback() const noexcept { return feedback; }
+    Coefs get_coefs() const noexcept { return { a, b, feedback, gain_target }; }
+
+    bool operator== (const MoogFilter&) const noexcept = default;
+
 
 private:
+    // Runs several ladders a lane each; it loads and stores their state.
+    friend class LadderPath;
+
     void set_coefs (float f, float tangent, float feedback_scale) noexcept;
 
     float sample_rate = 44100.0f;

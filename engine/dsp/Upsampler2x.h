@@ -9,6 +9,8 @@
 
 namespace dsp
 {
+class LadderPath;
+
 // Interpolator by 2 with the same all-pass paths: each input sample gives
 // one output through the even-indexed sections, then one through the odd.
 // No gain correction is needed: each path has unity gain.
@@ -47,7 +49,12 @@ public:
         _path_b = {};
     }
 
+    bool operator== (const Upsampler2x&) const noexcept = default;
+
 private:
+    // Runs several upsamplers a lane each; it loads and stores their state.
+    friend class LadderPath;
+
     std::array<float, NC> _coefs {};
     AllPassPath<NC, 0> _path_a;
     AllPassPath<NC, 1> _path_b;

@@ -104,20 +104,12 @@ void MixerOutput::applyHighPassChanges (int upToStep) noexcept
 
 dsp::LadderPath::Job MixerOutput::ladderJob() noexcept
 {
-    size_t inside = numLadderClears;
-    while (inside > 0 && ladderClears[inside - 1].position >= ladderLength)
-        --inside;
-    return { &ladderPath, ladderMix.data(), ladderCoefs.data(), ladderOut.data(), ladderLength, ladderClears.data(), (int) inside };
+    return { &ladderPath, ladderMix.data(), ladderCoefs.data(), ladderOut.data(), ladderLength, ladderClears.data(),
+             (int) numLadderClears };
 }
 
 void MixerOutput::finishLadder() noexcept
 {
-    for (size_t i = 0; i < numLadderClears; ++i)
-        if (ladderClears[i].position >= ladderLength)
-        {
-            ladderPath.clear_buffers();
-            ladderPath.ladder().set_gain (ladderClears[i].gain);
-        }
     numLadderClears = 0;
     recording = false;
 }
@@ -125,7 +117,7 @@ void MixerOutput::finishLadder() noexcept
 void MixerOutput::runLadderAlone() noexcept
 {
     auto job = ladderJob();
-    if (job.length > 0)
+    if (job.length > 0 || job.numClears > 0)
         dsp::LadderPath::process (&job, 1);
     finishLadder();
 }

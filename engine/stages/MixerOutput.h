@@ -59,9 +59,9 @@ public:
     void clearHighPass() noexcept;
 
     dsp::LadderPath& getLadderPath() noexcept { return ladderPath; }
-    // The recorded ladder input as a job; its clears before the end of the input.
+    // The recorded ladder input and clears as a job.
     dsp::LadderPath::Job ladderJob() noexcept;
-    // After the job ran: the clears asked for after the last ladder sample.
+    // After the job ran.
     void finishLadder() noexcept;
     // Runs the recorded block's ladder job alone.
     void runLadderAlone() noexcept;

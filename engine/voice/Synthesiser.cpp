@@ -257,7 +257,7 @@ void Synthesiser::runLadderPaths() noexcept
     for (auto* v : voiceList)
     {
         const auto job = v->voice.ladderJob();
-        if (job.length == 0)
+        if (job.length == 0 && job.numClears == 0)
             continue;
         group[(size_t) count++] = job;
         if (count == (int) group.size())
