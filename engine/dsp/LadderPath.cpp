@@ -15,7 +15,7 @@ namespace dsp
 namespace
 {
 constexpr int lanes = LadderPath::maxJobs;
-// Voice samples per run of the stages, so the scratch fits on the stack.
+// Voice samples per run of the stages, so their output fits on the stack.
 constexpr int chunk = 64;
 
 // One value per lane.
@@ -43,43 +43,47 @@ struct LadderLanes
     Quad previous_input, stage1, stage2, stage3, stage4, gain, gain_glide;
 };
 
-// Interleaved samples of the four lanes for one run of the stages.
-struct Scratch
-{
-    alignas (16) float wide[lanes * 2 * chunk]; // 2 fs
-    alignas (16) float fast[lanes * 4 * chunk]; // 4 fs
-    alignas (16) float coefs[lanes * 4 * chunk]; // a, b, feedback, gain target per voice sample
-    alignas (16) float out[lanes * chunk];
-};
-
 // What a lane without samples in a run reads.
 constexpr float silence[2 * chunk] {};
 constexpr MoogFilter::Coefs no_coefs[chunk] {};
 static_assert (sizeof (MoogFilter::Coefs) == 4 * sizeof (float) && std::is_standard_layout_v<MoogFilter::Coefs>);
 
-// Biquad::process_block in every lane, in place.
-void run_biquad (BiquadLanes& s, float* v, int count) noexcept
+// The stages below each hold their lanes' state in registers for a run, so one loop can
+// step all six and their recursions overlap with the ladder's long one.
+
+// Biquad::process_block's recursion in every lane.
+struct BiquadStep
 {
-    const __m128 b0 = s.b0.get(), b1 = s.b1.get(), b2 = s.b2.get(), a1 = s.a1.get(), a2 = s.a2.get();
-    __m128 x1 = s.x1.get(), x2 = s.x2.get(), y1 = s.y1.get(), y2 = s.y2.get();
-    for (int i = 0; i < count; ++i)
+    explicit BiquadStep (const BiquadLanes& s) noexcept
+        : b0 (s.b0.get()), b1 (s.b1.get()), b2 (s.b2.get()), a1 (s.a1.get()), a2 (s.a2.get()),
+          x1 (s.x1.get()), x2 (s.x2.get()), y1 (s.y1.get()), y2 (s.y2.get())
     {
-        const __m128 x = _mm_load_ps (v + lanes * i);
+    }
+
+    void save (BiquadLanes& s) const noexcept
+    {
+        s.x1.set (x1);
+        s.x2.set (x2);
+        s.y1.set (y1);
+        s.y2.set (y2);
+    }
+
+    __m128 process (__m128 x) noexcept
+    {
         const __m128 forward = _mm_add_ps (_mm_add_ps (_mm_mul_ps (b0, x), _mm_mul_ps (b1, x1)), _mm_mul_ps (b2, x2));
         const __m128 y = _mm_sub_ps (forward, _mm_add_ps (_mm_mul_ps (a1, y1), _mm_mul_ps (a2, y2)));
         x2 = x1;
         x1 = x;
         y2 = y1;
         y1 = y;
-        _mm_store_ps (v + lanes * i, y);
+        return y;
     }
-    s.x1.set (x1);
-    s.x2.set (x2);
-    s.y1.set (y1);
-    s.y2.set (y2);
-}
 
-// AllPassPath::process in every lane, its state in registers for a run.
+    const __m128 b0, b1, b2, a1, a2;
+    __m128 x1, x2, y1, y2;
+};
+
+// AllPassPath::process in every lane.
 template <int N>
 struct SectionChain
 {
@@ -117,40 +121,28 @@ struct SectionChain
     __m128 c[N], x[N], y[N];
 };
 
-// Upsampler2x::process_block in every lane: each input gives an output through path a,
-// then one through path b.
+// Downsampler2x's output in every lane: half the sum of path a over the odd input and
+// path b over the even one.
 template <int NA, int NB>
-void run_upsampler (SectionLanes* a, SectionLanes* b, float* out, const float* in, int count) noexcept
+struct DecimatorStep
 {
-    SectionChain<NA> path_a (a);
-    SectionChain<NB> path_b (b);
-    for (int i = 0; i < count; ++i)
-    {
-        const __m128 x = _mm_load_ps (in + lanes * i);
-        _mm_store_ps (out + lanes * (2 * i), path_a.process (x));
-        _mm_store_ps (out + lanes * (2 * i + 1), path_b.process (x));
-    }
-    path_a.save (a);
-    path_b.save (b);
-}
+    DecimatorStep (const SectionLanes* a, const SectionLanes* b) noexcept : path_a (a), path_b (b) {}
 
-// Downsampler2x::process_block in every lane: half the sum of path a over the odd inputs
-// and path b over the even ones.
-template <int NA, int NB>
-void run_decimator (SectionLanes* a, SectionLanes* b, float* out, const float* in, int count) noexcept
-{
-    SectionChain<NA> path_a (a);
-    SectionChain<NB> path_b (b);
-    const __m128 half = _mm_set1_ps (0.5f);
-    for (int i = 0; i < count; ++i)
+    void save (SectionLanes* a, SectionLanes* b) const noexcept
     {
-        const __m128 ya = path_a.process (_mm_load_ps (in + lanes * (2 * i + 1)));
-        const __m128 yb = path_b.process (_mm_load_ps (in + lanes * (2 * i)));
-        _mm_store_ps (out + lanes * i, _mm_mul_ps (half, _mm_add_ps (ya, yb)));
+        path_a.save (a);
+        path_b.save (b);
     }
-    path_a.save (a);
-    path_b.save (b);
-}
+
+    __m128 process (__m128 even, __m128 odd) noexcept
+    {
+        const __m128 ya = path_a.process (odd);
+        return _mm_mul_ps (_mm_set1_ps (0.5f), _mm_add_ps (ya, path_b.process (even)));
+    }
+
+    SectionChain<NA> path_a;
+    SectionChain<NB> path_b;
+};
 
 inline __m128 magnitude (__m128 s) noexcept { return _mm_and_ps (s, _mm_castsi128_ps (_mm_set1_epi32 (0x7fffffff))); }
 
@@ -163,45 +155,47 @@ inline __m128 saturate (__m128 s) noexcept
     return _mm_sub_ps (s, _mm_mul_ps (_mm_mul_ps (_mm_set1_ps (0.5f), e), magnitude (e)));
 }
 
-// MoogFilter::process_block in every lane, in place, four samples per voice sample with
-// that voice sample's coefficients.
-void run_ladder (LadderLanes& z, float* v, const float* coefs, int voice_samples) noexcept
+// MoogFilter's recursion in every lane.
+struct LadderStep
 {
-    __m128 previous_input = z.previous_input.get(), stage1 = z.stage1.get(), stage2 = z.stage2.get(),
-           stage3 = z.stage3.get(), stage4 = z.stage4.get(), gain = z.gain.get();
-    const __m128 gain_glide = z.gain_glide.get();
-    const __m128 offset = _mm_set1_ps (0.125f), centre = _mm_set1_ps (0.138671875f);
-    for (int j = 0; j < voice_samples; ++j)
+    explicit LadderStep (const LadderLanes& z) noexcept
+        : previous_input (z.previous_input.get()), stage1 (z.stage1.get()), stage2 (z.stage2.get()),
+          stage3 (z.stage3.get()), stage4 (z.stage4.get()), gain (z.gain.get()), gain_glide (z.gain_glide.get())
     {
-        const float* c = coefs + 4 * lanes * j;
-        const __m128 a = _mm_load_ps (c), b = _mm_load_ps (c + lanes), feedback = _mm_load_ps (c + 2 * lanes),
-                     gain_target = _mm_load_ps (c + 3 * lanes);
-        for (int i = 0; i < 4; ++i)
-        {
-            float* p = v + lanes * (4 * j + i);
-            gain = _mm_add_ps (gain, _mm_mul_ps (_mm_sub_ps (gain_target, gain), gain_glide));
-
-            const __m128 l = limit (_mm_add_ps (stage4, offset));
-            const __m128 fb = _mm_sub_ps (_mm_add_ps (l, _mm_mul_ps (l, _mm_sub_ps (magnitude (l), _mm_mul_ps (l, l)))), centre);
-            const __m128 in = _mm_sub_ps (_mm_load_ps (p), _mm_mul_ps (feedback, fb));
-
-            const __m128 s1 = saturate (stage1), s2 = saturate (stage2), s3 = saturate (stage3), s4 = saturate (stage4);
-            stage1 = _mm_sub_ps (_mm_mul_ps (a, _mm_add_ps (previous_input, in)), _mm_mul_ps (b, s1));
-            stage2 = _mm_sub_ps (_mm_mul_ps (a, _mm_add_ps (stage1, s1)), _mm_mul_ps (b, s2));
-            stage3 = _mm_sub_ps (_mm_mul_ps (a, _mm_add_ps (stage2, s2)), _mm_mul_ps (b, s3));
-            stage4 = _mm_sub_ps (_mm_mul_ps (a, _mm_add_ps (stage3, s3)), _mm_mul_ps (b, s4));
-
-            previous_input = in;
-            _mm_store_ps (p, _mm_mul_ps (gain, stage4));
-        }
     }
-    z.previous_input.set (previous_input);
-    z.stage1.set (stage1);
-    z.stage2.set (stage2);
-    z.stage3.set (stage3);
-    z.stage4.set (stage4);
-    z.gain.set (gain);
-}
+
+    void save (LadderLanes& z) const noexcept
+    {
+        z.previous_input.set (previous_input);
+        z.stage1.set (stage1);
+        z.stage2.set (stage2);
+        z.stage3.set (stage3);
+        z.stage4.set (stage4);
+        z.gain.set (gain);
+    }
+
+    __m128 process (__m128 x, __m128 a, __m128 b, __m128 feedback, __m128 gain_target) noexcept
+    {
+        gain = _mm_add_ps (gain, _mm_mul_ps (_mm_sub_ps (gain_target, gain), gain_glide));
+
+        const __m128 c = limit (_mm_add_ps (stage4, _mm_set1_ps (0.125f)));
+        const __m128 fb = _mm_sub_ps (_mm_add_ps (c, _mm_mul_ps (c, _mm_sub_ps (magnitude (c), _mm_mul_ps (c, c)))),
+                                      _mm_set1_ps (0.138671875f));
+        const __m128 in = _mm_sub_ps (x, _mm_mul_ps (feedback, fb));
+
+        const __m128 s1 = saturate (stage1), s2 = saturate (stage2), s3 = saturate (stage3), s4 = saturate (stage4);
+        stage1 = _mm_sub_ps (_mm_mul_ps (a, _mm_add_ps (previous_input, in)), _mm_mul_ps (b, s1));
+        stage2 = _mm_sub_ps (_mm_mul_ps (a, _mm_add_ps (stage1, s1)), _mm_mul_ps (b, s2));
+        stage3 = _mm_sub_ps (_mm_mul_ps (a, _mm_add_ps (stage2, s2)), _mm_mul_ps (b, s3));
+        stage4 = _mm_sub_ps (_mm_mul_ps (a, _mm_add_ps (stage3, s3)), _mm_mul_ps (b, s4));
+
+        previous_input = in;
+        return _mm_mul_ps (gain, stage4);
+    }
+
+    __m128 previous_input, stage1, stage2, stage3, stage4, gain;
+    const __m128 gain_glide;
+};
 } // namespace
 
 // The state of up to four paths, a path per lane.
@@ -244,7 +238,7 @@ struct LadderPath::Lanes
     }
 
     // Voice samples pos .. pos + n of every job that has them; the others run on silence.
-    void run (const Job* jobs, int count, int pos, int n, Scratch& s) noexcept
+    void run (const Job* jobs, int count, int pos, int n) noexcept
     {
         const float* mix[lanes];
         const MoogFilter::Coefs* coefs[lanes];
@@ -254,31 +248,43 @@ struct LadderPath::Lanes
             mix[k] = active ? jobs[k].mix + 2 * pos : silence;
             coefs[k] = active ? jobs[k].coefs + pos : no_coefs;
         }
-        for (int i = 0; i < 2 * n; ++i)
-            _mm_store_ps (s.wide + lanes * i, _mm_setr_ps (mix[0][i], mix[1][i], mix[2][i], mix[3][i]));
+        const auto mix_sample = [&mix] (int i) { return _mm_setr_ps (mix[0][i], mix[1][i], mix[2][i], mix[3][i]); };
+
+        BiquadStep pre_step (pre), post_step (post);
+        SectionChain<softA> up_a_step (up_a);
+        SectionChain<softB> up_b_step (up_b);
+        LadderStep ladder_step (ladder);
+        DecimatorStep<sharpA, sharpB> sharp (sharp_a, sharp_b);
+        DecimatorStep<softA, softB> soft (soft_a, soft_b);
+        alignas (16) float out[lanes * chunk];
         for (int j = 0; j < n; ++j)
         {
             __m128 a = _mm_loadu_ps (&coefs[0][j].a), b = _mm_loadu_ps (&coefs[1][j].a),
-                   c = _mm_loadu_ps (&coefs[2][j].a), d = _mm_loadu_ps (&coefs[3][j].a);
-            _MM_TRANSPOSE4_PS (a, b, c, d);
-            float* row = s.coefs + 4 * lanes * j;
-            _mm_store_ps (row, a);
-            _mm_store_ps (row + lanes, b);
-            _mm_store_ps (row + 2 * lanes, c);
-            _mm_store_ps (row + 3 * lanes, d);
-        }
+                   feedback = _mm_loadu_ps (&coefs[2][j].a), gain_target = _mm_loadu_ps (&coefs[3][j].a);
+            _MM_TRANSPOSE4_PS (a, b, feedback, gain_target);
 
-        run_biquad (pre, s.wide, 2 * n);
-        run_upsampler<softA, softB> (up_a, up_b, s.fast, s.wide, 2 * n);
-        run_ladder (ladder, s.fast, s.coefs, n);
-        run_decimator<sharpA, sharpB> (sharp_a, sharp_b, s.wide, s.fast, 2 * n);
-        run_biquad (post, s.wide, 2 * n);
-        run_decimator<softA, softB> (soft_a, soft_b, s.out, s.wide, n);
+            const __m128 m0 = pre_step.process (mix_sample (2 * j));
+            const __m128 m1 = pre_step.process (mix_sample (2 * j + 1));
+            const __m128 u0 = ladder_step.process (up_a_step.process (m0), a, b, feedback, gain_target);
+            const __m128 u1 = ladder_step.process (up_b_step.process (m0), a, b, feedback, gain_target);
+            const __m128 u2 = ladder_step.process (up_a_step.process (m1), a, b, feedback, gain_target);
+            const __m128 u3 = ladder_step.process (up_b_step.process (m1), a, b, feedback, gain_target);
+            const __m128 d0 = post_step.process (sharp.process (u0, u1));
+            const __m128 d1 = post_step.process (sharp.process (u2, u3));
+            _mm_store_ps (out + lanes * j, soft.process (d0, d1));
+        }
+        pre_step.save (pre);
+        up_a_step.save (up_a);
+        up_b_step.save (up_b);
+        ladder_step.save (ladder);
+        sharp.save (sharp_a, sharp_b);
+        post_step.save (post);
+        soft.save (soft_a, soft_b);
 
         for (int k = 0; k < count; ++k)
             if (pos < jobs[k].length)
                 for (int j = 0; j < n; ++j)
-                    jobs[k].out[pos + j] = s.out[lanes * j + k];
+                    jobs[k].out[pos + j] = out[lanes * j + k];
     }
 };
 
@@ -394,7 +400,6 @@ void LadderPath::store (const Lanes& z, int k) noexcept
 void LadderPath::process (Job* jobs, int count) noexcept
 {
     Lanes z {};
-    Scratch scratch;
     int longest = 0;
     std::array<int, lanes> next_clear {};
     for (int k = 0; k < count; ++k)
@@ -428,7 +433,7 @@ void LadderPath::process (Job* jobs, int count) noexcept
         }
         if (pos >= longest)
             break;
-        z.run (jobs, count, pos, end - pos, scratch);
+        z.run (jobs, count, pos, end - pos);
         pos = end;
     }
 }

@@ -61,7 +61,8 @@ LadderPath::Filters scalar_filters (float fs, float resonance)
 class Voice
 {
 public:
-    explicit Voice (const VoiceCase& c) : spec (c), reference (scalar_filters (c.rate, c.resonance))
+    Voice (const VoiceCase& c, uint32_t noise_seed)
+        : spec (c), reference (scalar_filters (c.rate, c.resonance)), seed (noise_seed)
     {
         path.set_sample_rate (c.rate);
         path.set_resonance (c.resonance);
@@ -162,7 +163,7 @@ private:
     VoiceCase spec;
     LadderPath path;
     LadderPath::Filters reference;
-    uint32_t seed = 0x9e3779b9u;
+    uint32_t seed;
     int voiceSample = 0;
     std::vector<float> mix, cutoffs, expected, out;
     std::vector<dsp::MoogFilter::Coefs> coefs;
@@ -202,7 +203,7 @@ TEST (LadderPathLanes, MatchesTheScalarChainBitForBit)
     {
         std::vector<std::unique_ptr<Voice>> voices;
         for (const auto& v : c.voices)
-            voices.push_back (std::make_unique<Voice> (v));
+            voices.push_back (std::make_unique<Voice> (v, 0x9e3779b9u * (uint32_t) (voices.size() + 1)));
         for (const auto& v : voices)
             ASSERT_TRUE (v->designs_match()) << c.name << ": the path is designed as the mixer designs it";
 
