@@ -25,6 +25,7 @@ public:
     // One path's block: 2 * length mix samples at 2 fs in `mix`, the ladder coefficients of
     // each voice sample (its four ladder samples use them) in `coefs`, length samples at fs
     // into `out`. Clears ascend by position within 0 .. length; several may share one.
+    using Coefs = MoogFilter::Coefs;
     struct Job
     {
         LadderPath* path;

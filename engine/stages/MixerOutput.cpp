@@ -11,8 +11,7 @@ const dsp::BiquadPrototype highPassPrototype = dsp::BiquadPrototype::highpass (0
 } // namespace
 
 MixerOutput::MixerOutput()
-    : ladderMix (2 * (size_t) capacity), ladderOut ((size_t) capacity), ladderCoefs ((size_t) capacity),
-      ladderClears ((size_t) capacity + 1), envelope ((size_t) capacity), steps ((size_t) capacity),
+    : envelope ((size_t) capacity), steps ((size_t) capacity),
       highPassChanges (2 * (size_t) capacity + 8)
 {
     for (auto& d : direct)
@@ -26,38 +25,13 @@ void MixerOutput::beginBlock() noexcept
     numHighPassChanges = appliedHighPassChanges = 0;
     numSteps = nextStep = 0;
     recordedLength = 0;
-    ladderLength = 0;
-    numLadderClears = 0;
-    recording = true;
-}
-
-int MixerOutput::appendLadderInput (int n, float*& mix, dsp::MoogFilter::Coefs*& coefs) noexcept
-{
-    const int offset = ladderLength;
-    mix = ladderMix.data() + 2 * offset;
-    coefs = ladderCoefs.data() + offset;
-    ladderLength += n;
-    return offset;
+    ladder.begin();
 }
 
 void MixerOutput::addStep (const Step& step) noexcept
 {
     steps[numSteps++] = step;
     recordedLength = step.position + step.n;
-}
-
-void MixerOutput::clearLadderPath (float gain) noexcept
-{
-    if (! recording)
-    {
-        ladderPath.clear_buffers();
-        return;
-    }
-    // Two clears with no ladder sample between them act as the last one.
-    if (numLadderClears > 0 && ladderClears[numLadderClears - 1].position == ladderLength)
-        ladderClears[numLadderClears - 1].gain = gain;
-    else
-        ladderClears[numLadderClears++] = { ladderLength, gain };
 }
 
 void MixerOutput::setHighPass (float cutoff, float sampleRate, float historyScale) noexcept
@@ -102,30 +76,20 @@ void MixerOutput::applyHighPassChanges (int upToStep) noexcept
     }
 }
 
-dsp::LadderPath::Job MixerOutput::ladderJob() noexcept
+void MixerOutput::finishPaths() noexcept
 {
-    return { &ladderPath, ladderMix.data(), ladderCoefs.data(), ladderOut.data(), ladderLength, ladderClears.data(),
-             (int) numLadderClears };
+    ladder.finish();
 }
 
-void MixerOutput::finishLadder() noexcept
+void MixerOutput::runPathsAlone() noexcept
 {
-    numLadderClears = 0;
-    recording = false;
-}
-
-void MixerOutput::runLadderAlone() noexcept
-{
-    auto job = ladderJob();
-    if (job.length > 0 || job.numClears > 0)
-        dsp::LadderPath::process (&job, 1);
-    finishLadder();
+    ladder.runAlone();
 }
 
 const float* MixerOutput::source (const Step& s, int slot) noexcept
 {
     const auto& from = s.sources[(size_t) slot];
-    return from.ladder ? ladderOut.data() + from.offset : direct[(size_t) slot].data() + s.position;
+    return from.ladder ? ladder.output (from.offset) : direct[(size_t) slot].data() + s.position;
 }
 
 bool MixerOutput::renderStep (float* out) noexcept
@@ -160,7 +124,7 @@ bool MixerOutput::renderStep (float* out) noexcept
         return true;
     std::fill (out, out + n, 0.0f);
     highPassFilter.clear_buffers();
-    ladderPath.clear_buffers();
+    ladder.get().clear_buffers();
     return false;
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/dsp/Biquad.h"
 #include "engine/dsp/LadderPath.h"
+#include "engine/stages/RecordedPath.h"
 
 #include <array>
 #include <vector>
@@ -42,29 +43,21 @@ public:
     // Room for the next sub-block's records: true while the block holds less than capacity.
     int getRecordedLength() const noexcept { return recordedLength; }
 
-    // The ladder path's input for n more voice samples: 2 n samples at 2 fs and a set of
-    // coefficients per voice sample, filled by the caller. Returns the offset of the first.
-    int appendLadderInput (int n, float*& mix, dsp::MoogFilter::Coefs*& coefs) noexcept;
+    RecordedPath<dsp::LadderPath>& getLadder() noexcept { return ladder; }
     // The voice's direct filter output for crossfade slot s of the sub-block at position.
     float* directOutput (int slot, int position) noexcept { return direct[(size_t) slot].data() + position; }
     float* envelopeCopy (int position) noexcept { return envelope.data() + position; }
     void addStep (const Step& step) noexcept;
 
-    // Every ladder path state starts again before the next recorded ladder sample; outside a
-    // recorded block at once.
-    void clearLadderPath (float gain) noexcept;
     // High-pass changes wait for the sub-block they precede.
     // historyScale 1 leaves the output history as it is.
     void setHighPass (float cutoff, float sampleRate, float historyScale) noexcept;
     void clearHighPass() noexcept;
 
-    dsp::LadderPath& getLadderPath() noexcept { return ladderPath; }
-    // The recorded ladder input and clears as a job.
-    dsp::LadderPath::Job ladderJob() noexcept;
-    // After the job ran.
-    void finishLadder() noexcept;
-    // Runs the recorded block's ladder job alone.
-    void runLadderAlone() noexcept;
+    // After the paths' jobs ran.
+    void finishPaths() noexcept;
+    // Runs the recorded block's path jobs alone.
+    void runPathsAlone() noexcept;
 
     int getNumSteps() const noexcept { return (int) numSteps; }
     // The next recorded sub-block's output, n samples into out; false, and silence, when it
@@ -82,15 +75,8 @@ private:
     void amplify (const Step& s, float* out) const noexcept;
     const float* source (const Step& s, int slot) noexcept;
 
-    dsp::LadderPath ladderPath;
+    RecordedPath<dsp::LadderPath> ladder { capacity };
     dsp::Biquad highPassFilter;
-
-    std::vector<float> ladderMix, ladderOut;
-    std::vector<dsp::MoogFilter::Coefs> ladderCoefs;
-    int ladderLength = 0;
-    std::vector<dsp::LadderPath::Clear> ladderClears;
-    size_t numLadderClears = 0;
-    bool recording = false;
 
     std::array<std::vector<float>, 2> direct;
     std::vector<float> envelope;

@@ -45,7 +45,7 @@ void MixerStage::setSampleRate (float fs)
         level.setRate (twice);
     vcaGain.setRate (fs);
     vcaAmount.setRate (fs);
-    output.getLadderPath().set_sample_rate (fs);
+    output.getLadder().get().set_sample_rate (fs);
     limiterAttack = (float) (1.0 - std::exp (-1.0 / (0.001 * twice)));
     limiterRelease = (float) (1.0 - std::exp (-1.0 / (0.01 * twice)));
     maximumCutoff = std::min (0.48f * fs, 21000.0f);
@@ -82,7 +82,8 @@ void MixerStage::clearState() noexcept
 void MixerStage::clearFilterStates() noexcept
 {
     clearRecordingStates();
-    output.clearLadderPath (output.getLadderPath().ladder().get_gain_target());
+    auto& ladder = output.getLadder();
+    ladder.clear ({ 0, ladder.get().ladder().get_gain_target() });
     output.clearHighPass();
 }
 
@@ -114,7 +115,7 @@ void MixerStage::setResonance (float r) noexcept
 {
     prototypes4075 = dsp::BiquadPrototype::lowpass_4075 (r);
     designedCutoffs[model4075] = -1.0f;
-    output.getLadderPath().set_resonance (r);
+    output.getLadder().get().set_resonance (r);
     const float q = 1.0f - r;
     twoPoleDamping = 0.1f * q + 1.7f * q * q + 0.8f * q * q * q * q;
 }
@@ -151,7 +152,7 @@ void MixerStage::process (int n) noexcept
     }
     output.beginBlock();
     record (n);
-    output.runLadderAlone();
+    output.runPathsAlone();
     renderDeferredStep (slot (outputSlot));
 }
 
@@ -163,7 +164,7 @@ void MixerStage::beginDeferredBlock() noexcept
 
 void MixerStage::finishDeferredBlock() noexcept
 {
-    output.finishLadder();
+    output.finishPaths();
     deferring = false;
 }
 
@@ -332,10 +333,11 @@ int MixerStage::recordLadderInput (int n) noexcept
 {
     float* input = nullptr;
     dsp::MoogFilter::Coefs* coefs = nullptr;
-    const int offset = output.appendLadderInput (n, input, coefs);
+    auto& path = output.getLadder();
+    const int offset = path.append (n, input, coefs);
     std::copy (slot (mixSlot), slot (mixSlot) + 2 * n, input);
 
-    auto& ladder = output.getLadderPath().ladder();
+    auto& ladder = path.get().ladder();
     if (audioRateTracking != 0.0f)
     {
         for (int j = 0; j < n; ++j)

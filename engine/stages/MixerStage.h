@@ -79,8 +79,9 @@ public:
     // A block whose sub-blocks (at most MixerOutput::capacity samples in all) wait for
     // finishDeferredBlock; renderDeferredStep then gives their outputs in order.
     void beginDeferredBlock() noexcept;
-    dsp::LadderPath::Job ladderJob() noexcept { return output.ladderJob(); }
-    // After the ladder job ran.
+    // The recorded filter paths, for their jobs.
+    MixerOutput& getOutput() noexcept { return output; }
+    // After the paths' jobs ran.
     void finishDeferredBlock() noexcept;
     void renderDeferredStep (float* out) noexcept;
 

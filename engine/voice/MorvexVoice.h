@@ -64,12 +64,12 @@ public:
     /** Renders numSamples into slots 0 and 1, then goes to rest when silent. A block longer
         than a work buffer (8192 samples) is cut to that length. */
     void renderBlock (int numSamples);
-    /** renderBlock in two halves around the ladder path, so the ladder paths of several
+    /** renderBlock in two halves around the filter path, so the filter paths of several
         voices can run together: renderFront records every sub-block of a block of at most
-        MixerOutput::capacity samples, ladderJob is what its ladder path then runs, and
+        MixerOutput::capacity samples, then the recorded filter paths' jobs run, and
         renderRecorded finishes the block into slots 0 and 1 as renderBlock would. */
     void renderFront (int numSamples);
-    dsp::LadderPath::Job ladderJob() noexcept { return mixer.getCore().ladderJob(); }
+    MixerOutput& getRecordedOutput() noexcept { return mixer.getCore().getOutput(); }
     void renderRecorded();
     /** Adds the block's stereo output to a host buffer (left + right into channel 0 unless stereo). */
     void addOutputTo (juce::AudioBuffer<float>& buffer, int startSample, int numSamples) const;

@@ -244,30 +244,39 @@ void Synthesiser::renderVoices (juce::AudioBuffer<float>& buffer, int startSampl
     }
     for (auto* v : voiceList)
         v->voice.renderFront (numSamples);
-    runLadderPaths();
+    runFilterPaths();
     for (auto* v : voiceList)
         v->addRecordedBlock (buffer, startSample, numSamples);
 }
 
-void Synthesiser::runLadderPaths() noexcept
+namespace
 {
-    // Four voices to an SSE register.
-    std::array<dsp::LadderPath::Job, 4> group;
+// The recorded paths of one kind, four voices to an SSE register.
+template <class Path, class Recorded>
+void runTogether (const std::vector<SynthVoice*>& voices, Recorded recorded) noexcept
+{
+    std::array<typename Path::Job, Path::maxJobs> group;
     int count = 0;
-    for (auto* v : voiceList)
+    for (auto* v : voices)
     {
-        const auto job = v->voice.ladderJob();
-        if (job.length == 0 && job.numClears == 0)
+        auto& path = recorded (v->voice.getRecordedOutput());
+        if (! path.hasWork())
             continue;
-        group[(size_t) count++] = job;
+        group[(size_t) count++] = path.job();
         if (count == (int) group.size())
         {
-            dsp::LadderPath::process (group.data(), count);
+            Path::process (group.data(), count);
             count = 0;
         }
     }
     if (count > 0)
-        dsp::LadderPath::process (group.data(), count);
+        Path::process (group.data(), count);
+}
+} // namespace
+
+void Synthesiser::runFilterPaths() noexcept
+{
+    runTogether<dsp::LadderPath> (voiceList, [] (MixerOutput& o) -> auto& { return o.getLadder(); });
 }
 
 void Synthesiser::releaseAllNotes()

@@ -69,8 +69,8 @@ protected:
 
 private:
     bool ladderLanes = true;
-    // The recorded ladder paths of every voice of a deferred block.
-    void runLadderPaths() noexcept;
+    // The recorded filter paths of every voice of a deferred block.
+    void runFilterPaths() noexcept;
     void bindFollowers();
     void setVibratoRate (float beats);
     void setVintage (float amount);
