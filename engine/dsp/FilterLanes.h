@@ -279,12 +279,15 @@ private:
 // applies every clear at its position, stores each lane at its job's end and runs the
 // stages in runs of at most `chunk` voice samples that end at every job's end and clear.
 // Lanes gives load (job, k), store (job, k), clear (k, clear), silence (k) and
-// run (jobs, count, pos, n); a silenced lane must stay free of subnormals on silence.
+// run (jobs, count, pos, n); a silenced lane must stay free of subnormals on silence. Lanes
+// without a job are silenced first.
 template <typename Lanes, typename Job>
 void process_jobs (Lanes& z, const Job* jobs, int count) noexcept
 {
     int longest = 0;
     std::array<int, width> next_clear {};
+    for (int k = count; k < width; ++k)
+        z.silence (k);
     for (int k = 0; k < count; ++k)
     {
         z.load (jobs[k], k);
