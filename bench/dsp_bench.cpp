@@ -12,6 +12,7 @@
 #include "engine/dsp/PolyphaseIir2Designer.h"
 #include "engine/dsp/SawWavetable.h"
 #include "engine/dsp/SyncStepTable.h"
+#include "engine/dsp/TwoPolePath.h"
 #include "engine/dsp/Upsampler2x.h"
 
 #include <benchmark/benchmark.h>
@@ -292,6 +293,86 @@ void BM_LadderPathOneByOne (benchmark::State& state)
     per_sample (state, ladder_voices * ladder_block);
 }
 BENCHMARK (BM_LadderPathOneByOne)->Arg (0)->Arg (1);
+
+// The two-pole path of four voices over 64 voice samples each, counted per voice sample, with
+// a cutoff swept every voice sample; the mixer records the same targets for either form.
+struct TwoPoleVoices
+{
+    TwoPoleVoices()
+    {
+        const auto in = test_signal (2 * ladder_block);
+        for (int v = 0; v < ladder_voices; ++v)
+        {
+            auto& path = paths[(size_t) v];
+            path.two_pole().setDrive (-5.5f);
+            path.two_pole().setVolume (-1.85f);
+            path.two_pole().setMix (1.0f, 0.0f, 0.0f);
+            mix[(size_t) v] = in;
+            out[(size_t) v].resize (ladder_block);
+            for (int j = 0; j < ladder_block; ++j)
+            {
+                const float fc = 400.0f * std::exp2 (4.0f * (float) j / ladder_block);
+                coefs[(size_t) v].push_back ({ 2.0f * std::sin (fc * (0.785398163f / 48000.0f)), 0.2f * (float) v });
+            }
+        }
+    }
+
+    std::array<dsp::TwoPolePath, ladder_voices> paths;
+    std::array<std::vector<float>, ladder_voices> mix, out;
+    std::array<std::vector<dsp::TwoPolePath::Coefs>, ladder_voices> coefs;
+};
+
+void BM_TwoPolePathLanes (benchmark::State& state)
+{
+    TwoPoleVoices voices;
+    std::array<dsp::TwoPolePath::Job, ladder_voices> jobs {};
+    for (auto _ : state)
+    {
+        for (size_t v = 0; v < ladder_voices; ++v)
+            jobs[v] = { &voices.paths[v], voices.mix[v].data(), voices.coefs[v].data(), voices.out[v].data(), ladder_block, nullptr, 0 };
+        dsp::TwoPolePath::process (jobs.data(), ladder_voices);
+        benchmark::DoNotOptimize (voices.out[0].data());
+    }
+    per_sample (state, ladder_voices * ladder_block);
+}
+BENCHMARK (BM_TwoPolePathLanes);
+
+// The same voices through their four filters one after another, a voice at a time.
+void BM_TwoPolePathOneByOne (benchmark::State& state)
+{
+    TwoPoleVoices voices;
+    std::array<dsp::TwoPolePath::Resamplers, ladder_voices> resamplers;
+    std::array<dsp::IFilter2PoleType1::Ptr, ladder_voices> filters;
+    std::array<std::vector<float>, ladder_voices> cutoff, damping;
+    for (size_t v = 0; v < ladder_voices; ++v)
+    {
+        resamplers[v] = voices.paths[v].resamplers();
+        filters[v] = dsp::IFilter2PoleType1::create (dsp::IFilter2PoleType1::Type::TwoPole);
+        filters[v]->setDrive (-5.5f);
+        filters[v]->setVolume (-1.85f);
+        filters[v]->setMix (1.0f, 0.0f, 0.0f);
+        for (const auto& c : voices.coefs[v])
+        {
+            cutoff[v].push_back (c.cutoff);
+            damping[v].push_back (c.damping);
+        }
+    }
+    std::vector<float> half (2 * ladder_block), fast (4 * ladder_block);
+    for (auto _ : state)
+    {
+        for (size_t v = 0; v < ladder_voices; ++v)
+        {
+            auto& r = resamplers[v];
+            r.upsampler.process_block (fast.data(), voices.mix[v].data(), 2 * ladder_block);
+            filters[v]->process (fast.data(), fast.data(), cutoff[v].data(), damping[v].data(), ladder_block);
+            r.sharp_decimator.process_block (half.data(), fast.data(), 2 * ladder_block);
+            r.soft_decimator.process_block (voices.out[v].data(), half.data(), ladder_block);
+        }
+        benchmark::DoNotOptimize (voices.out[0].data());
+    }
+    per_sample (state, ladder_voices * ladder_block);
+}
+BENCHMARK (BM_TwoPolePathOneByOne);
 
 } // namespace
 

@@ -6,7 +6,10 @@
 
 namespace dsp
 {
-class LadderPath;
+namespace lanes
+{
+struct StateAccess;
+}
 
 // Analog prototype H(s) of a second-order section in s normalised to the
 // cutoff; coefficients listed constant term first.
@@ -49,8 +52,8 @@ public:
     bool operator== (const Biquad&) const noexcept = default;
 
 private:
-    // Runs several sections a lane each; it loads and stores their state.
-    friend class LadderPath;
+    // Lanes of several sections load and store their state through it.
+    friend struct lanes::StateAccess;
 
     float _b0 = 1.0f, _b1 = 0.0f, _b2 = 0.0f;
     float _a1 = 0.0f, _a2 = 0.0f; // a0 is 1

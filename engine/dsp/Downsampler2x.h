@@ -9,7 +9,10 @@
 
 namespace dsp
 {
-class LadderPath;
+namespace lanes
+{
+struct StateAccess;
+}
 
 // Decimator by 2 behind an interface, so an owner can swap designs.
 class Downsampler2xInterface
@@ -81,8 +84,8 @@ public:
     }
 
 private:
-    // Runs several decimators a lane each; it loads and stores their state.
-    friend class LadderPath;
+    // Lanes of several decimators load and store their state through it.
+    friend struct lanes::StateAccess;
 
     // Both paths' four sections a lane each, skewed: step t feeds input sample t to
     // section 0, so section 3 finishes sample t - 3. The first and last three steps run

@@ -6,7 +6,7 @@
 namespace dsp
 {
 // The "4023" filter: a two-pole state-variable filter with saturating,
-// biased integrators, reached only through this interface and its factory.
+// biased integrators, made by this interface's factory.
 // It runs four audio samples per control sample and glides its cutoff
 // coefficient and damping across them.
 class IFilter2PoleType1

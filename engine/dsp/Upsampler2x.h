@@ -9,7 +9,10 @@
 
 namespace dsp
 {
-class LadderPath;
+namespace lanes
+{
+struct StateAccess;
+}
 
 // Interpolator by 2 with the same all-pass paths: each input sample gives
 // one output through the even-indexed sections, then one through the odd.
@@ -52,8 +55,8 @@ public:
     bool operator== (const Upsampler2x&) const noexcept = default;
 
 private:
-    // Runs several upsamplers a lane each; it loads and stores their state.
-    friend class LadderPath;
+    // Lanes of several upsamplers load and store their state through it.
+    friend struct lanes::StateAccess;
 
     std::array<float, NC> _coefs {};
     AllPassPath<NC, 0> _path_a;
