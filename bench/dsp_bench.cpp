@@ -303,7 +303,8 @@ struct TwoPoleVoices
         const auto in = test_signal (2 * ladder_block);
         for (int v = 0; v < ladder_voices; ++v)
         {
-            auto& path = paths[(size_t) v];
+            filters[(size_t) v] = dsp::IFilter2PoleType1::create (dsp::IFilter2PoleType1::Type::TwoPole);
+            auto& path = paths.emplace_back (*filters[(size_t) v]);
             path.two_pole().setDrive (-5.5f);
             path.two_pole().setVolume (-1.85f);
             path.two_pole().setMix (1.0f, 0.0f, 0.0f);
@@ -317,7 +318,8 @@ struct TwoPoleVoices
         }
     }
 
-    std::array<dsp::TwoPolePath, ladder_voices> paths;
+    std::array<dsp::IFilter2PoleType1::Ptr, ladder_voices> filters;
+    std::vector<dsp::TwoPolePath> paths;
     std::array<std::vector<float>, ladder_voices> mix, out;
     std::array<std::vector<dsp::TwoPolePath::Coefs>, ladder_voices> coefs;
 };

@@ -166,8 +166,8 @@ struct TwoPolePath::Lanes
     }
 };
 
-TwoPolePath::TwoPolePath (IFilter2PoleType1::Ptr two_pole)
-    : two_pole_ (std::move (two_pole)), lane_filter_ (dynamic_cast<Filter2PoleType1*> (two_pole_.get()))
+TwoPolePath::TwoPolePath (IFilter2PoleType1& two_pole)
+    : two_pole_ (&two_pole), lane_filter_ (dynamic_cast<Filter2PoleType1*> (&two_pole))
 {
     std::vector<double> sharp, soft;
     PolyphaseIir2Designer::compute_coefs (sharp, 0.01);

@@ -54,8 +54,8 @@ public:
 
     static constexpr int maxJobs = 4;
 
-    // Designs the resamplers around `two_pole`, which must not be null.
-    explicit TwoPolePath (IFilter2PoleType1::Ptr two_pole = IFilter2PoleType1::create (IFilter2PoleType1::Type::TwoPole));
+    // Designs the resamplers around `two_pole`, whose owner outlives the path.
+    explicit TwoPolePath (IFilter2PoleType1& two_pole);
 
     // For the filter's settings (drive and output levels); process keeps them.
     IFilter2PoleType1& two_pole() noexcept { return *two_pole_; }
@@ -76,7 +76,7 @@ private:
     void store (const Lanes& lanes, int lane) noexcept;
     void run_alone (const Job& job) noexcept;
 
-    IFilter2PoleType1::Ptr two_pole_;
+    IFilter2PoleType1* two_pole_;
     Filter2PoleType1* lane_filter_; // two_pole_ when it is the real filter, else null
     Resamplers resamplers_;
 };

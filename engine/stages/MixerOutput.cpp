@@ -10,8 +10,8 @@ float ramped (float start, float end, int i, int n) noexcept { return start + (f
 const dsp::BiquadPrototype highPassPrototype = dsp::BiquadPrototype::highpass (0.70710677);
 } // namespace
 
-MixerOutput::MixerOutput()
-    : envelope ((size_t) capacity), steps ((size_t) capacity),
+MixerOutput::MixerOutput (dsp::IFilter2PoleType1& twoPoleFilter)
+    : twoPole (capacity, twoPoleFilter), envelope ((size_t) capacity), steps ((size_t) capacity),
       highPassChanges (2 * (size_t) capacity + 8)
 {
     for (auto& d : direct)
@@ -26,6 +26,7 @@ void MixerOutput::beginBlock() noexcept
     numSteps = nextStep = 0;
     recordedLength = 0;
     ladder.begin();
+    twoPole.begin();
 }
 
 void MixerOutput::addStep (const Step& step) noexcept
@@ -79,17 +80,25 @@ void MixerOutput::applyHighPassChanges (int upToStep) noexcept
 void MixerOutput::finishPaths() noexcept
 {
     ladder.finish();
+    twoPole.finish();
 }
 
 void MixerOutput::runPathsAlone() noexcept
 {
     ladder.runAlone();
+    twoPole.runAlone();
 }
 
 const float* MixerOutput::source (const Step& s, int slot) noexcept
 {
     const auto& from = s.sources[(size_t) slot];
-    return from.ladder ? ladder.output (from.offset) : direct[(size_t) slot].data() + s.position;
+    switch (from.path)
+    {
+        case Path::ladder: return ladder.output (from.offset);
+        case Path::twoPole: return twoPole.output (from.offset);
+        case Path::direct: break;
+    }
+    return direct[(size_t) slot].data() + s.position;
 }
 
 bool MixerOutput::renderStep (float* out) noexcept
@@ -125,6 +134,7 @@ bool MixerOutput::renderStep (float* out) noexcept
     std::fill (out, out + n, 0.0f);
     highPassFilter.clear_buffers();
     ladder.get().clear_buffers();
+    twoPole.get().clear_buffers();
     return false;
 }
 

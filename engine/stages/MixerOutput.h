@@ -2,6 +2,7 @@
 
 #include "engine/dsp/Biquad.h"
 #include "engine/dsp/LadderPath.h"
+#include "engine/dsp/TwoPolePath.h"
 #include "engine/stages/RecordedPath.h"
 
 #include <array>
@@ -9,18 +10,19 @@
 
 // The end of a voice's mixer section, after its filters: the crossfade between filter
 // types, the high-pass and the VCA. The section records each sub-block's filter outputs and
-// settings here, so the ladder paths of several voices can run together over a whole block
+// settings here, so the filter paths of several voices can run together over a whole block
 // before each voice finishes its sub-blocks in order, with the same arithmetic as at once.
 class MixerOutput
 {
 public:
     static constexpr int capacity = 2048; // voice samples of one recorded block
 
-    // Where a crossfade slot's signal comes from: the ladder path's output at an offset,
-    // or the voice's direct filter output at the sub-block's position.
+    // Where a crossfade slot's signal comes from: a recorded path's output at an offset, or
+    // the voice's direct filter output at the sub-block's position.
+    enum class Path { direct, ladder, twoPole };
     struct Source
     {
-        bool ladder = false;
+        Path path = Path::direct;
         int offset = 0;
     };
 
@@ -36,7 +38,8 @@ public:
         bool velocity = false;
     };
 
-    MixerOutput();
+    // The two-pole path runs the filter object its owner keeps.
+    explicit MixerOutput (dsp::IFilter2PoleType1& twoPoleFilter);
 
     // A new block: pending high-pass changes take effect, the records start empty.
     void beginBlock() noexcept;
@@ -44,6 +47,7 @@ public:
     int getRecordedLength() const noexcept { return recordedLength; }
 
     RecordedPath<dsp::LadderPath>& getLadder() noexcept { return ladder; }
+    RecordedPath<dsp::TwoPolePath>& getTwoPole() noexcept { return twoPole; }
     // The voice's direct filter output for crossfade slot s of the sub-block at position.
     float* directOutput (int slot, int position) noexcept { return direct[(size_t) slot].data() + position; }
     float* envelopeCopy (int position) noexcept { return envelope.data() + position; }
@@ -76,6 +80,7 @@ private:
     const float* source (const Step& s, int slot) noexcept;
 
     RecordedPath<dsp::LadderPath> ladder { capacity };
+    RecordedPath<dsp::TwoPolePath> twoPole;
     dsp::Biquad highPassFilter;
 
     std::array<std::vector<float>, 2> direct;

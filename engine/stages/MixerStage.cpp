@@ -27,10 +27,7 @@ MixerStage::MixerStage()
     std::vector<double> sharp, soft;
     dsp::PolyphaseIir2Designer::compute_coefs (sharp, 0.01);
     dsp::PolyphaseIir2Designer::compute_coefs (soft, 0.2);
-    for (auto* d : { &down4075, &downTwoPole4 })
-        d->set_coefs (sharp);
-    downTwoPole2.set_coefs (soft);
-    upTwoPole.set_coefs (soft);
+    down4075.set_coefs (sharp);
     tuning.applyTo (twoPole.get());
     setResonance (0.5f);
     setSampleRate (44100.0f);
@@ -84,6 +81,9 @@ void MixerStage::clearFilterStates() noexcept
     clearRecordingStates();
     auto& ladder = output.getLadder();
     ladder.clear ({ 0, ladder.get().ladder().get_gain_target() });
+    output.getTwoPole().clear ({ 0 });
+    // The settings the next reset keeps.
+    tuning.applyTo (twoPole.get());
     output.clearHighPass();
 }
 
@@ -93,11 +93,6 @@ void MixerStage::clearRecordingStates() noexcept
         b.clear_buffers();
     limiterLevel = 0.0f;
     down4075.clear_buffers();
-    twoPole.get().reset();
-    tuning.applyTo (twoPole.get());
-    upTwoPole.clear_buffers();
-    downTwoPole4.clear_buffers();
-    downTwoPole2.clear_buffers();
 }
 
 void MixerStage::snapSmoothers() noexcept
@@ -172,7 +167,10 @@ void MixerStage::renderDeferredStep (float* out) noexcept
 {
     // Nothing non-finite reaches the effects, and the filters start again from clean states.
     if (! output.renderStep (out))
+    {
         clearRecordingStates();
+        tuning.applyTo (twoPole.get());
+    }
 }
 
 void MixerStage::record (int n) noexcept
@@ -273,12 +271,10 @@ void MixerStage::computeCutoffs (int n) noexcept
 MixerOutput::Source MixerStage::runModel (int model, int n, int fadeSlot, int position) noexcept
 {
     if (model == model4035)
-        return { true, recordLadderInput (n) };
-    float* out = output.directOutput (fadeSlot, position);
+        return { MixerOutput::Path::ladder, recordLadderInput (n) };
     if (model == model4023)
-        run4023 (n, out);
-    else
-        run4075 (n, out);
+        return { MixerOutput::Path::twoPole, recordTwoPoleInput (n) };
+    run4075 (n, output.directOutput (fadeSlot, position));
     return {};
 }
 
@@ -356,25 +352,20 @@ int MixerStage::recordLadderInput (int n) noexcept
     return offset;
 }
 
-void MixerStage::run4023 (int n, float* out) noexcept
+int MixerStage::recordTwoPoleInput (int n) noexcept
 {
-    const int m = 2 * n;
-    float* fast = slot (2);
-    float* coefs = slot (4);
-    float* damping = slot (6);
-    upTwoPole.process_block (fast, slot (mixSlot), m);
+    float* input = nullptr;
+    dsp::TwoPolePath::Coefs* coefs = nullptr;
+    const int offset = output.getTwoPole().append (n, input, coefs);
+    std::copy (slot (mixSlot), slot (mixSlot) + 2 * n, input);
 
     const float perHertz = quarterPi / twoPole.sampleRate;
     if (audioRateTracking != 0.0f)
         for (int j = 0; j < n; ++j)
-            coefs[j] = 2.0f * std::sin (cutoffs[(size_t) j] * perHertz);
+            coefs[j] = { 2.0f * std::sin (cutoffs[(size_t) j] * perHertz), twoPoleDamping };
     else
-        std::fill (coefs, coefs + n, 2.0f * std::sin (cutoffs[0] * perHertz));
-    std::fill (damping, damping + n, twoPoleDamping);
-
-    twoPole.get().process (fast, fast, coefs, damping, n);
-    downTwoPole4.process_block (coefs, fast, m);
-    downTwoPole2.process_block (out, coefs, n);
+        std::fill_n (coefs, n, dsp::TwoPolePath::Coefs { 2.0f * std::sin (cutoffs[0] * perHertz), twoPoleDamping });
+    return offset;
 }
 
 void MixerStage::recordAmplifier (MixerOutput::Step& step) noexcept

@@ -107,7 +107,7 @@ private:
     void run4075 (int n, float* out) noexcept;
     // The ladder path's input and coefficients of the sub-block; returns their offset.
     int recordLadderInput (int n) noexcept;
-    void run4023 (int n, float* out) noexcept;
+    int recordTwoPoleInput (int n) noexcept;
     void recordAmplifier (MixerOutput::Step& step) noexcept;
     // The filter states that run while a sub-block is recorded.
     void clearRecordingStates() noexcept;
@@ -143,17 +143,15 @@ private:
     float limiterLevel = 0.0f, limiterAttack = 0.0f, limiterRelease = 0.0f;
     dsp::Downsampler2x<8> down4075;
 
-    // "4035", high-pass, crossfade and VCA output.
-    MixerOutput output;
-    bool deferring = false;
 
-    // "4023".
+    // "4023": the filter object its recorded path runs.
     Filter twoPole;
     Tuning tuning;
     float twoPoleDamping = 0.0f;
-    dsp::Upsampler2x<3> upTwoPole;
-    dsp::Downsampler2x<8> downTwoPole4;
-    dsp::Downsampler2x<3> downTwoPole2;
+
+    // The "4035" and "4023" paths as recorded, high-pass, crossfade and VCA output.
+    MixerOutput output { twoPole.get() };
+    bool deferring = false;
 
     // High-pass.
     float highPassCutoff = 16.0f;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 // One voice's filter path (LadderPath and its kind) with the input a block recorded for it:
@@ -14,8 +15,11 @@ public:
     using Coefs = typename Path::Coefs;
     using Clear = typename Path::Clear;
 
-    explicit RecordedPath (int capacity)
-        : mix (2 * (size_t) capacity), coefs ((size_t) capacity), out ((size_t) capacity), clears ((size_t) capacity + 1)
+    // The path is made from pathArguments.
+    template <typename... Arguments>
+    explicit RecordedPath (int capacity, Arguments&&... pathArguments)
+        : path (std::forward<Arguments> (pathArguments)...), mix (2 * (size_t) capacity), coefs ((size_t) capacity),
+          out ((size_t) capacity), clears ((size_t) capacity + 1)
     {
     }
 

@@ -277,6 +277,7 @@ void runTogether (const std::vector<SynthVoice*>& voices, Recorded recorded) noe
 void Synthesiser::runFilterPaths() noexcept
 {
     runTogether<dsp::LadderPath> (voiceList, [] (MixerOutput& o) -> auto& { return o.getLadder(); });
+    runTogether<dsp::TwoPolePath> (voiceList, [] (MixerOutput& o) -> auto& { return o.getTwoPole(); });
 }
 
 void Synthesiser::releaseAllNotes()

@@ -98,7 +98,7 @@ class Voice
 {
 public:
     Voice (const VoiceCase& c, uint32_t noise_seed)
-        : spec (c), tuning (tuning_of (c.drive)), path (make_two_pole (c.drive)), two_pole (make_two_pole (c.drive)),
+        : spec (c), tuning (tuning_of (c.drive)), own_two_pole (make_two_pole (c.drive)), path (*own_two_pole), two_pole (make_two_pole (c.drive)),
           reference (scalar_resamplers()), seed (noise_seed)
     {
     }
@@ -179,6 +179,7 @@ private:
 
     VoiceCase spec;
     Tuning tuning;
+    IFilter2PoleType1::Ptr own_two_pole;
     TwoPolePath path;
     IFilter2PoleType1::Ptr two_pole;
     TwoPolePath::Resamplers reference;
