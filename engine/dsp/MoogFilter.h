@@ -39,7 +39,6 @@ public:
 
     bool operator== (const MoogFilter&) const noexcept = default;
 
-
 private:
     // Runs several ladders a lane each; it loads and stores their state.
     friend class LadderPath;
