@@ -4,6 +4,7 @@
 #include "engine/dsp/Biquad.h"
 #include "engine/dsp/Downsampler2x.h"
 #include "engine/dsp/Filter2PoleType1.h"
+#include "engine/dsp/FourPolePath.h"
 #include "engine/dsp/LadderPath.h"
 #include "engine/dsp/MoogFilter.h"
 #include "engine/dsp/NoiseGen.h"
@@ -375,6 +376,110 @@ void BM_TwoPolePathOneByOne (benchmark::State& state)
     per_sample (state, ladder_voices * ladder_block);
 }
 BENCHMARK (BM_TwoPolePathOneByOne);
+
+// The four-pole path of four voices over 64 voice samples each, counted per voice sample.
+// The argument is 1 for a cutoff swept every voice sample (designed at each), 0 for a steady
+// one (designed once); both forms design as the mixer does.
+struct FourPoleVoices
+{
+    FourPoleVoices()
+    {
+        const auto in = test_signal (2 * ladder_block);
+        for (int v = 0; v < ladder_voices; ++v)
+        {
+            paths[(size_t) v].set_sample_rate (48000.0f);
+            prototypes[(size_t) v] = dsp::BiquadPrototype::lowpass_4075 (0.25 * v);
+            mix[(size_t) v] = in;
+            coefs[(size_t) v].resize (ladder_block);
+            out[(size_t) v].resize (ladder_block);
+        }
+        for (int j = 0; j < ladder_block; ++j)
+            cutoffs.push_back (400.0f * std::exp2 (4.0f * (float) j / ladder_block));
+    }
+
+    std::array<dsp::FourPolePath, ladder_voices> paths;
+    std::array<std::array<dsp::BiquadPrototype, 2>, ladder_voices> prototypes;
+    std::array<std::vector<float>, ladder_voices> mix, out;
+    std::array<std::vector<dsp::FourPolePath::Coefs>, ladder_voices> coefs;
+    std::vector<float> cutoffs;
+};
+
+void BM_FourPolePathLanes (benchmark::State& state)
+{
+    const bool swept = state.range (0) != 0;
+    FourPoleVoices voices;
+    std::array<dsp::FourPolePath::Job, ladder_voices> jobs {};
+    for (auto _ : state)
+    {
+        for (size_t v = 0; v < ladder_voices; ++v)
+        {
+            auto& c = voices.coefs[v];
+            if (swept)
+                for (int j = 0; j < ladder_block; ++j)
+                    c[(size_t) j] = dsp::FourPolePath::design (voices.prototypes[v], voices.cutoffs[(size_t) j], 96000.0);
+            else
+                std::fill (c.begin(), c.end(), dsp::FourPolePath::design (voices.prototypes[v], voices.cutoffs[0], 96000.0));
+            jobs[v] = { &voices.paths[v], voices.mix[v].data(), c.data(), voices.out[v].data(), ladder_block, nullptr, 0 };
+        }
+        dsp::FourPolePath::process (jobs.data(), ladder_voices);
+        benchmark::DoNotOptimize (voices.out[0].data());
+    }
+    per_sample (state, ladder_voices * ladder_block);
+}
+BENCHMARK (BM_FourPolePathLanes)->Arg (0)->Arg (1);
+
+// The same voices as the mixer runs them one at a time: per voice sample for a swept cutoff,
+// else in runs of 16 samples at 2 fs.
+void BM_FourPolePathOneByOne (benchmark::State& state)
+{
+    const bool swept = state.range (0) != 0;
+    FourPoleVoices voices;
+    std::array<dsp::FourPolePath::Filters, ladder_voices> filters;
+    for (size_t v = 0; v < ladder_voices; ++v)
+        filters[v] = voices.paths[v].filters();
+    const float attack = voices.paths[0].limiter_attack(), release = voices.paths[0].limiter_release();
+    std::vector<float> w (2 * ladder_block);
+    for (auto _ : state)
+    {
+        for (size_t v = 0; v < ladder_voices; ++v)
+        {
+            auto& f = filters[v];
+            const auto design = [&] (float fc)
+            {
+                f.first.set_design (voices.prototypes[v][0], fc, 96000.0);
+                f.second.set_design (voices.prototypes[v][1], fc, 96000.0);
+            };
+            const auto shape = [&f, attack, release] (float* x, int count)
+            {
+                float level = f.limiter_level;
+                for (int i = 0; i < count; ++i)
+                {
+                    const float y = x[i] * (1.0f - 2.5431316e-6f * x[i] * x[i]);
+                    const float a = std::abs (y * 0.25f);
+                    level += (a - level) * (a > level ? attack : release);
+                    x[i] = level > 1.0f ? y / level : y;
+                }
+                f.limiter_level = level;
+            };
+            w = voices.mix[v];
+            if (! swept)
+                design (voices.cutoffs[0]);
+            const int run = swept ? 2 : 16;
+            for (int i = 0; i < 2 * ladder_block; i += run)
+            {
+                if (swept)
+                    design (voices.cutoffs[(size_t) (i / 2)]);
+                f.first.process_block (w.data() + i, run);
+                shape (w.data() + i, run);
+                f.second.process_block (w.data() + i, run);
+                f.decimator.process_block (voices.out[v].data() + i / 2, w.data() + i, run / 2);
+            }
+        }
+        benchmark::DoNotOptimize (voices.out[0].data());
+    }
+    per_sample (state, ladder_voices * ladder_block);
+}
+BENCHMARK (BM_FourPolePathOneByOne)->Arg (0)->Arg (1);
 
 } // namespace
 
