@@ -14,8 +14,6 @@ MixerOutput::MixerOutput (dsp::IFilter2PoleType1& twoPoleFilter)
     : twoPole (capacity, twoPoleFilter), envelope ((size_t) capacity), steps ((size_t) capacity),
       highPassChanges (2 * (size_t) capacity + 8)
 {
-    for (auto& d : direct)
-        d.resize ((size_t) capacity);
 }
 
 void MixerOutput::beginBlock() noexcept
@@ -25,6 +23,7 @@ void MixerOutput::beginBlock() noexcept
     numHighPassChanges = appliedHighPassChanges = 0;
     numSteps = nextStep = 0;
     recordedLength = 0;
+    fourPole.begin();
     ladder.begin();
     twoPole.begin();
 }
@@ -79,12 +78,14 @@ void MixerOutput::applyHighPassChanges (int upToStep) noexcept
 
 void MixerOutput::finishPaths() noexcept
 {
+    fourPole.finish();
     ladder.finish();
     twoPole.finish();
 }
 
 void MixerOutput::runPathsAlone() noexcept
 {
+    fourPole.runAlone();
     ladder.runAlone();
     twoPole.runAlone();
 }
@@ -96,9 +97,9 @@ const float* MixerOutput::source (const Step& s, int slot) noexcept
     {
         case Path::ladder: return ladder.output (from.offset);
         case Path::twoPole: return twoPole.output (from.offset);
-        case Path::direct: break;
+        case Path::fourPole: break;
     }
-    return direct[(size_t) slot].data() + s.position;
+    return fourPole.output (from.offset);
 }
 
 bool MixerOutput::renderStep (float* out) noexcept
@@ -133,6 +134,7 @@ bool MixerOutput::renderStep (float* out) noexcept
         return true;
     std::fill (out, out + n, 0.0f);
     highPassFilter.clear_buffers();
+    fourPole.get().clear_buffers();
     ladder.get().clear_buffers();
     twoPole.get().clear_buffers();
     return false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/dsp/Biquad.h"
+#include "engine/dsp/FourPolePath.h"
 #include "engine/dsp/LadderPath.h"
 #include "engine/dsp/TwoPolePath.h"
 #include "engine/stages/RecordedPath.h"
@@ -17,12 +18,11 @@ class MixerOutput
 public:
     static constexpr int capacity = 2048; // voice samples of one recorded block
 
-    // Where a crossfade slot's signal comes from: a recorded path's output at an offset, or
-    // the voice's direct filter output at the sub-block's position.
-    enum class Path { direct, ladder, twoPole };
+    // Where a crossfade slot's signal comes from: a recorded path's output at an offset.
+    enum class Path { fourPole, ladder, twoPole };
     struct Source
     {
-        Path path = Path::direct;
+        Path path = Path::fourPole;
         int offset = 0;
     };
 
@@ -46,10 +46,9 @@ public:
     // Room for the next sub-block's records: true while the block holds less than capacity.
     int getRecordedLength() const noexcept { return recordedLength; }
 
+    RecordedPath<dsp::FourPolePath>& getFourPole() noexcept { return fourPole; }
     RecordedPath<dsp::LadderPath>& getLadder() noexcept { return ladder; }
     RecordedPath<dsp::TwoPolePath>& getTwoPole() noexcept { return twoPole; }
-    // The voice's direct filter output for crossfade slot s of the sub-block at position.
-    float* directOutput (int slot, int position) noexcept { return direct[(size_t) slot].data() + position; }
     float* envelopeCopy (int position) noexcept { return envelope.data() + position; }
     void addStep (const Step& step) noexcept;
 
@@ -79,11 +78,11 @@ private:
     void amplify (const Step& s, float* out) const noexcept;
     const float* source (const Step& s, int slot) noexcept;
 
+    RecordedPath<dsp::FourPolePath> fourPole { capacity };
     RecordedPath<dsp::LadderPath> ladder { capacity };
     RecordedPath<dsp::TwoPolePath> twoPole;
     dsp::Biquad highPassFilter;
 
-    std::array<std::vector<float>, 2> direct;
     std::vector<float> envelope;
     std::vector<Step> steps;
     size_t numSteps = 0, nextStep = 0;

@@ -27,7 +27,6 @@ MixerStage::MixerStage()
     std::vector<double> sharp, soft;
     dsp::PolyphaseIir2Designer::compute_coefs (sharp, 0.01);
     dsp::PolyphaseIir2Designer::compute_coefs (soft, 0.2);
-    down4075.set_coefs (sharp);
     tuning.applyTo (twoPole.get());
     setResonance (0.5f);
     setSampleRate (44100.0f);
@@ -43,8 +42,7 @@ void MixerStage::setSampleRate (float fs)
     vcaGain.setRate (fs);
     vcaAmount.setRate (fs);
     output.getLadder().get().set_sample_rate (fs);
-    limiterAttack = (float) (1.0 - std::exp (-1.0 / (0.001 * twice)));
-    limiterRelease = (float) (1.0 - std::exp (-1.0 / (0.01 * twice)));
+    output.getFourPole().get().set_sample_rate (fs);
     maximumCutoff = std::min (0.48f * fs, 21000.0f);
     highPassLimit = 0.42f * fs;
     setHighPassCutoff (highPassCutoff);
@@ -78,21 +76,13 @@ void MixerStage::clearState() noexcept
 
 void MixerStage::clearFilterStates() noexcept
 {
-    clearRecordingStates();
+    output.getFourPole().clear ({ 0 });
     auto& ladder = output.getLadder();
     ladder.clear ({ 0, ladder.get().ladder().get_gain_target() });
     output.getTwoPole().clear ({ 0 });
     // The settings the next reset keeps.
     tuning.applyTo (twoPole.get());
     output.clearHighPass();
-}
-
-void MixerStage::clearRecordingStates() noexcept
-{
-    for (auto& b : biquads4075)
-        b.clear_buffers();
-    limiterLevel = 0.0f;
-    down4075.clear_buffers();
 }
 
 void MixerStage::snapSmoothers() noexcept
@@ -167,10 +157,7 @@ void MixerStage::renderDeferredStep (float* out) noexcept
 {
     // Nothing non-finite reaches the effects, and the filters start again from clean states.
     if (! output.renderStep (out))
-    {
-        clearRecordingStates();
         tuning.applyTo (twoPole.get());
-    }
 }
 
 void MixerStage::record (int n) noexcept
@@ -183,15 +170,15 @@ void MixerStage::record (int n) noexcept
     step.n = n;
     if (types.fade().is_fading())
     {
-        step.sources[0] = runModel (types.get_slot (0), n, 0, step.position);
-        step.sources[1] = runModel (types.get_slot (1), n, 1, step.position);
+        step.sources[0] = recordModel (types.get_slot (0), n);
+        step.sources[1] = recordModel (types.get_slot (1), n);
         step.fading = true;
         step.fadeStart = (float) types.fade().get_position();
         step.fadeEnd = (float) types.fade().advance (n);
     }
     else
     {
-        step.sources[0] = runModel (types.current(), n, 0, step.position);
+        step.sources[0] = recordModel (types.current(), n);
     }
     recordAmplifier (step);
     output.addStep (step);
@@ -268,61 +255,38 @@ void MixerStage::computeCutoffs (int n) noexcept
     lastCutoff = cutoffs[audioRateTracking != 0.0f ? (size_t) (n - 1) : 0];
 }
 
-MixerOutput::Source MixerStage::runModel (int model, int n, int fadeSlot, int position) noexcept
+MixerOutput::Source MixerStage::recordModel (int model, int n) noexcept
 {
-    if (model == model4035)
-        return { MixerOutput::Path::ladder, recordLadderInput (n) };
-    if (model == model4023)
-        return { MixerOutput::Path::twoPole, recordTwoPoleInput (n) };
-    run4075 (n, output.directOutput (fadeSlot, position));
-    return {};
+    switch (model)
+    {
+        case model4035: return { MixerOutput::Path::ladder, recordLadderInput (n) };
+        case model4023: return { MixerOutput::Path::twoPole, recordTwoPoleInput (n) };
+        default: return { MixerOutput::Path::fourPole, recordFourPoleInput (n) };
+    }
 }
 
-void MixerStage::run4075 (int n, float* out) noexcept
+int MixerStage::recordFourPoleInput (int n) noexcept
 {
-    const int m = 2 * n;
-    float* w = slot (4);
-    std::copy (slot (mixSlot), slot (mixSlot) + m, w);
+    float* input = nullptr;
+    dsp::FourPolePath::Coefs* coefs = nullptr;
+    const int offset = output.getFourPole().append (n, input, coefs);
+    std::copy (slot (mixSlot), slot (mixSlot) + 2 * n, input);
 
-    auto shape = [this] (float* x, int count)
+    // A tracked cutoff changes at every voice sample.
+    const double rate = 2.0 * sampleRate;
+    if (audioRateTracking != 0.0f)
     {
-        // The level in a local: a store through x could otherwise alias it.
-        float level = limiterLevel;
-        const float attack = limiterAttack, release = limiterRelease;
-        for (int i = 0; i < count; ++i)
-        {
-            const float y = x[i] * (1.0f - 2.5431316e-6f * x[i] * x[i]);
-            const float a = std::abs (y * 0.25f);
-            level += (a - level) * (a > level ? attack : release);
-            x[i] = level > 1.0f ? y / level : y;
-        }
-        limiterLevel = level;
-    };
-    auto design = [this] (float fc)
+        for (int j = 0; j < n; ++j)
+            coefs[j] = dsp::FourPolePath::design (prototypes4075, cutoffs[(size_t) j], rate);
+        return offset;
+    }
+    if (designedCutoffs[model4075] != cutoffs[0])
     {
-        for (size_t s = 0; s < 2; ++s)
-            biquads4075[s].set_design (prototypes4075[s], fc, 2.0 * sampleRate);
-    };
-
-    const bool tracking = audioRateTracking != 0.0f;
-    if (! tracking && designedCutoffs[model4075] != cutoffs[0])
-    {
-        design (cutoffs[0]);
+        steady4075 = dsp::FourPolePath::design (prototypes4075, cutoffs[0], rate);
         designedCutoffs[model4075] = cutoffs[0];
     }
-    // A tracked cutoff changes at every voice sample; a steady one allows short runs in
-    // which the processor overlaps the four recursions. The states carry over between runs.
-    const int run = tracking ? 2 : 16;
-    for (int i = 0; i < m; i += run)
-    {
-        const int count = std::min (run, m - i);
-        if (tracking)
-            design (cutoffs[(size_t) (i / 2)]);
-        biquads4075[0].process_block (w + i, count);
-        shape (w + i, count);
-        biquads4075[1].process_block (w + i, count);
-        down4075.process_block (out + i / 2, w + i, count / 2);
-    }
+    std::fill_n (coefs, n, steady4075);
+    return offset;
 }
 
 int MixerStage::recordLadderInput (int n) noexcept

@@ -103,14 +103,12 @@ private:
     void computeCutoffs (int n) noexcept;
     // Records one sub-block for the output.
     void record (int n) noexcept;
-    MixerOutput::Source runModel (int model, int n, int fadeSlot, int position) noexcept;
-    void run4075 (int n, float* out) noexcept;
-    // The ladder path's input and coefficients of the sub-block; returns their offset.
+    MixerOutput::Source recordModel (int model, int n) noexcept;
+    // Each path's input and coefficients of the sub-block; they return their offset.
+    int recordFourPoleInput (int n) noexcept;
     int recordLadderInput (int n) noexcept;
     int recordTwoPoleInput (int n) noexcept;
     void recordAmplifier (MixerOutput::Step& step) noexcept;
-    // The filter states that run while a sub-block is recorded.
-    void clearRecordingStates() noexcept;
     float* slot (int index) noexcept { return (*bank)[(size_t) index].data(); }
     const int16_t* sixteenBit (int index) noexcept { return reinterpret_cast<const int16_t*> (slot (index)); }
 
@@ -137,11 +135,9 @@ private:
     std::array<float, 3> designedCutoffs { -1.0f, -1.0f, -1.0f }; // per model, block form
     std::array<float, maxSubBlock> cutoffs {};
 
-    // "4075".
+    // "4075": the designs its recorded path runs.
     std::array<dsp::BiquadPrototype, 2> prototypes4075 = dsp::BiquadPrototype::lowpass_4075 (0.5);
-    std::array<dsp::Biquad, 2> biquads4075;
-    float limiterLevel = 0.0f, limiterAttack = 0.0f, limiterRelease = 0.0f;
-    dsp::Downsampler2x<8> down4075;
+    dsp::FourPolePath::Coefs steady4075 {};
 
 
     // "4023": the filter object its recorded path runs.
@@ -149,7 +145,7 @@ private:
     Tuning tuning;
     float twoPoleDamping = 0.0f;
 
-    // The "4035" and "4023" paths as recorded, high-pass, crossfade and VCA output.
+    // The three filter paths as recorded, high-pass, crossfade and VCA output.
     MixerOutput output { twoPole.get() };
     bool deferring = false;
 

@@ -276,6 +276,7 @@ void runTogether (const std::vector<SynthVoice*>& voices, Recorded recorded) noe
 
 void Synthesiser::runFilterPaths() noexcept
 {
+    runTogether<dsp::FourPolePath> (voiceList, [] (MixerOutput& o) -> auto& { return o.getFourPole(); });
     runTogether<dsp::LadderPath> (voiceList, [] (MixerOutput& o) -> auto& { return o.getLadder(); });
     runTogether<dsp::TwoPolePath> (voiceList, [] (MixerOutput& o) -> auto& { return o.getTwoPole(); });
 }

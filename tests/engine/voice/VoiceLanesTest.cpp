@@ -1,4 +1,4 @@
-// The voices' ladder paths run four to an SSE register: every voice must sound exactly as
+// The voices' filter paths run four to an SSE register: every voice must sound exactly as
 // when it renders its block alone, while voices start, steal, glide, switch filter type
 // and rest at different times.
 #include "engine/parameters/ParameterIDs.h"
@@ -46,6 +46,19 @@ void trackingPatch (SynthRenderHarness& h)
     h.set (ID::KeyboardTrackSwitch, 0.0f);
     h.set (ID::KeyboardTracking, 0.6f);
     h.set (ID::SHLevel1, 1.0f);
+}
+
+// The other two filter models, the cutoff tracking at audio rate.
+void trackingFourPolePatch (SynthRenderHarness& h)
+{
+    trackingPatch (h);
+    h.set (ID::VCFType, 0.0f);
+}
+
+void trackingTwoPolePatch (SynthRenderHarness& h)
+{
+    trackingPatch (h);
+    h.set (ID::VCFType, 2.0f);
 }
 
 void fullResonancePatch (SynthRenderHarness& h)
@@ -127,5 +140,7 @@ INSTANTIATE_TEST_SUITE_P (
     ::testing::Values (LaneCase { "ladder64", 64, ladderPatch }, LaneCase { "ladder500", 500, ladderPatch },
                        LaneCase { "tracking256", 256, trackingPatch }, LaneCase { "fullResonance128", 128, fullResonancePatch },
                        LaneCase { "into4075", 192, ladderPatch, 0 }, LaneCase { "into4023", 333, ladderPatch, 2 },
+                       LaneCase { "tracking4075", 128, trackingFourPolePatch }, LaneCase { "tracking4023", 96, trackingTwoPolePatch },
+                       LaneCase { "from4023into4075", 256, trackingTwoPolePatch, 0 },
                        LaneCase { "longBlocks", 2048, ladderPatch }),
     [] (const auto& info) { return std::string (info.param.name); });
