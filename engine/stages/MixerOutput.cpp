@@ -16,6 +16,12 @@ MixerOutput::MixerOutput (dsp::IFilter2PoleType1& twoPoleFilter)
 {
 }
 
+void MixerOutput::setSampleRate (float fs)
+{
+    fourPole.get().set_sample_rate (fs);
+    ladder.get().set_sample_rate (fs);
+}
+
 void MixerOutput::beginBlock() noexcept
 {
     // Nothing of the last block waits any more: what it left applies now.

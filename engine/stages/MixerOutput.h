@@ -41,6 +41,8 @@ public:
     // The two-pole path runs the filter object its owner keeps.
     explicit MixerOutput (dsp::IFilter2PoleType1& twoPoleFilter);
 
+    // The voice rate; the paths run at 2 and 4 times it. Audio stopped.
+    void setSampleRate (float fs);
     // A new block: pending high-pass changes take effect, the records start empty.
     void beginBlock() noexcept;
     // Room for the next sub-block's records: true while the block holds less than capacity.

@@ -1,11 +1,9 @@
 #include "engine/stages/MixerStage.h"
 
 #include "engine/dsp/BasicMixing.h"
-#include "engine/dsp/PolyphaseIir2Designer.h"
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 namespace
 {
@@ -24,9 +22,6 @@ float ramped (float start, float end, int i, int n) noexcept { return start + (f
 
 MixerStage::MixerStage()
 {
-    std::vector<double> sharp, soft;
-    dsp::PolyphaseIir2Designer::compute_coefs (sharp, 0.01);
-    dsp::PolyphaseIir2Designer::compute_coefs (soft, 0.2);
     tuning.applyTo (twoPole.get());
     setResonance (0.5f);
     setSampleRate (44100.0f);
@@ -41,8 +36,7 @@ void MixerStage::setSampleRate (float fs)
         level.setRate (twice);
     vcaGain.setRate (fs);
     vcaAmount.setRate (fs);
-    output.getLadder().get().set_sample_rate (fs);
-    output.getFourPole().get().set_sample_rate (fs);
+    output.setSampleRate (fs);
     maximumCutoff = std::min (0.48f * fs, 21000.0f);
     highPassLimit = 0.42f * fs;
     setHighPassCutoff (highPassCutoff);

@@ -1,9 +1,7 @@
 #pragma once
 
 #include "engine/dsp/Biquad.h"
-#include "engine/dsp/Downsampler2x.h"
 #include "engine/dsp/SwitchCrossfade.h"
-#include "engine/dsp/Upsampler2x.h"
 #include "engine/parameters/WorkBufferBank.h"
 #include "engine/stages/Filter.h"
 #include "engine/stages/GainRamp.h"
@@ -15,15 +13,15 @@
 // The DSP state of a voice's mixer, filter and amplifier section: a four-channel mixer at
 // 2 fs, the "4075" four-pole low-pass at 2 fs, the "4035" ladder and the "4023" two-pole
 // filter at 4 fs between half-band resamplers, the crossfade between filter types, the
-// high-pass and the VCA at fs. Works in place on the voice's shared work buffers. In a
-// deferred block the sub-blocks are recorded up to the ladder path and finished by
-// MixerOutput once the ladder paths of several voices have run together.
+// high-pass and the VCA at fs. Works in place on the voice's shared work buffers. Each
+// sub-block is recorded up to its filter paths, which MixerOutput runs, at once or, in a
+// deferred block, for several voices together, before it finishes the sub-blocks in order.
 class MixerStage
 {
 public:
     enum FilterModel { model4075 = 0, model4035 = 1, model4023 = 2 };
     static constexpr int noiseSlot = 8, mixSlot = 10, sampleHoldMixSlot = 9, adsrSlot = 11, arSlot = 12, outputSlot = 14;
-    static constexpr int maxSubBlock = 2048; // the 4 fs work area fills a whole slot
+    static constexpr int maxSubBlock = MixerOutput::capacity; // a sub-block's records fit the output
 
     MixerStage();
     virtual ~MixerStage() = default;
