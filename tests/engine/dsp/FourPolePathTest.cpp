@@ -1,5 +1,6 @@
 #include "engine/dsp/FourPolePath.h"
 #include "engine/dsp/PolyphaseIir2Designer.h"
+#include "tests/engine/dsp/LanePathCases.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +8,6 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
-#include <memory>
 #include <vector>
 
 namespace
@@ -27,17 +26,14 @@ struct VoiceCase
     Rule rule;
     std::array<int, 2> lengths;
     std::vector<std::vector<int>> clears {}; // none, or one list per call
+    bool limits = false;                      // drives the limiter's level above 1 in the first call
 };
 
 struct Case
 {
     const char* name;
     std::vector<VoiceCase> voices;
-    bool limits = false; // every voice drives the limiter's level above 1
 };
-
-constexpr int guard = 8; // output samples past each job's end that must stay untouched
-constexpr float untouched = 1234.5f;
 
 // The filters and limiter constants set up as the mixer sets them up.
 struct Scalar
@@ -76,7 +72,7 @@ class Voice
 {
 public:
     Voice (const VoiceCase& c, uint32_t noise_seed)
-        : spec (c), prototypes (dsp::BiquadPrototype::lowpass_4075 (c.resonance)), reference (c.rate), seed (noise_seed)
+        : spec (c), prototypes (dsp::BiquadPrototype::lowpass_4075 (c.resonance)), reference (c.rate), noise (noise_seed)
     {
         path.set_sample_rate (c.rate);
     }
@@ -87,16 +83,16 @@ public:
         const int n = spec.lengths[(size_t) call];
         mix.resize ((size_t) (2 * n));
         for (auto& x : mix)
-            x = spec.level * noise();
+            x = spec.level * noise.next();
         cutoffs.resize ((size_t) n);
         for (auto& f : cutoffs)
-            f = 40.0f * std::exp2 (9.0f * (0.5f + 0.5f * std::sin (0.013f * (float) voiceSample++)));
+            f = lane_paths::swept_cutoff (voiceSample++);
         coefs.resize ((size_t) n);
         for (size_t j = 0; j < coefs.size(); ++j)
             coefs[j] = FourPolePath::design (prototypes, cutoffs[spec.rule == Rule::Swept ? j : 0], 2.0 * spec.rate);
 
-        expected.assign ((size_t) (n + guard), untouched);
-        out.assign ((size_t) (n + guard), untouched);
+        expected.assign ((size_t) (n + lane_paths::guard), lane_paths::untouched);
+        out.assign ((size_t) (n + lane_paths::guard), lane_paths::untouched);
         clears.clear();
         int start = 0;
         for (const int position : spec.clears.empty() ? std::vector<int>() : spec.clears[(size_t) call])
@@ -115,10 +111,10 @@ public:
 
     void expect_match (const char* name, int call) const
     {
-        EXPECT_EQ (0, std::memcmp (out.data(), expected.data(), out.size() * sizeof (float)))
-            << name << ", call " << call << ", length " << spec.lengths[(size_t) call] << ": output differs first at "
-            << std::mismatch (out.begin(), out.end(), expected.begin()).first - out.begin();
+        lane_paths::expect_same_output (out, expected, name, call, spec.lengths[(size_t) call]);
         EXPECT_TRUE (path.filters() == reference.filters) << name << ", call " << call << ": the final states differ";
+        if (spec.limits && call == 0)
+            EXPECT_GT (peak_level, 1.0f) << name << ": the limiter must engage";
     }
 
     bool designs_match() const
@@ -127,17 +123,7 @@ public:
                && path.limiter_release() == reference.release;
     }
 
-    float peak_limiter_level() const { return peak_level; }
-
 private:
-    float noise() noexcept
-    {
-        seed ^= seed << 13;
-        seed ^= seed >> 17;
-        seed ^= seed << 5;
-        return (float) seed / 2147483648.0f - 1.0f;
-    }
-
     void design (float fc)
     {
         reference.filters.first.set_design (prototypes[0], fc, 2.0 * spec.rate);
@@ -171,7 +157,7 @@ private:
     std::array<dsp::BiquadPrototype, 2> prototypes;
     FourPolePath path;
     Scalar reference;
-    uint32_t seed;
+    lane_paths::Noise noise;
     int voiceSample = 0;
     float peak_level = 0.0f;
     std::vector<float> mix, cutoffs, expected, out;
@@ -200,34 +186,13 @@ const Case cases[] = {
         { 96000.0f, 0.6f, 8.0f, R::Swept, { 0, 40 }, { { 0 }, { 20 } } } } },
     // Loud enough for the limiter to hold the level above 1 and divide by it.
     { "hot inputs into the limiter",
-      { { 48000.0f, 0.0f, 40.0f, R::Swept, { 300, 90 } },
-        { 48000.0f, 1.0f, 60.0f, R::Steady, { 120, 250 } },
-        { 44100.0f, 0.2f, 40.0f, R::Swept, { 99, 17 }, { { 50 }, {} } } },
-      true },
+      { { 48000.0f, 0.0f, 40.0f, R::Swept, { 300, 90 }, {}, true },
+        { 48000.0f, 1.0f, 60.0f, R::Steady, { 120, 250 }, {}, true },
+        { 44100.0f, 0.2f, 40.0f, R::Swept, { 99, 17 }, { { 50 }, {} }, true } } },
 };
 } // namespace
 
 TEST (FourPolePathLanes, MatchesTheScalarChainBitForBit)
 {
-    for (const auto& c : cases)
-    {
-        std::vector<std::unique_ptr<Voice>> voices;
-        for (const auto& v : c.voices)
-            voices.push_back (std::make_unique<Voice> (v, 0x9e3779b9u * (uint32_t) (voices.size() + 1)));
-        for (const auto& v : voices)
-            ASSERT_TRUE (v->designs_match()) << c.name << ": the path is set up as the mixer sets it up";
-
-        for (int call = 0; call < 2; ++call)
-        {
-            std::array<FourPolePath::Job, FourPolePath::maxJobs> jobs {};
-            for (size_t k = 0; k < voices.size(); ++k)
-                jobs[k] = voices[k]->prepare (call);
-            FourPolePath::process (jobs.data(), (int) voices.size());
-            for (const auto& v : voices)
-                v->expect_match (c.name, call);
-        }
-        if (c.limits)
-            for (const auto& v : voices)
-                EXPECT_GT (v->peak_limiter_level(), 1.0f) << c.name << ": the limiter must engage";
-    }
+    lane_paths::expect_cases_match<dsp::FourPolePath, Voice> (cases);
 }

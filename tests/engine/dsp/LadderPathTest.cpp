@@ -1,5 +1,6 @@
 #include "engine/dsp/LadderPath.h"
 #include "engine/dsp/PolyphaseIir2Designer.h"
+#include "tests/engine/dsp/LanePathCases.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +8,6 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
-#include <memory>
 #include <vector>
 
 namespace
@@ -35,9 +34,6 @@ struct Case
     std::vector<VoiceCase> voices;
 };
 
-constexpr int guard = 8;          // output samples past each job's end that must stay untouched
-constexpr float untouched = 1234.5f;
-
 // The six filters designed one by one as the mixer designs them.
 LadderPath::Filters scalar_filters (float fs, float resonance)
 {
@@ -62,7 +58,7 @@ class Voice
 {
 public:
     Voice (const VoiceCase& c, uint32_t noise_seed)
-        : spec (c), reference (scalar_filters (c.rate, c.resonance)), seed (noise_seed)
+        : spec (c), reference (scalar_filters (c.rate, c.resonance)), noise (noise_seed)
     {
         path.set_sample_rate (c.rate);
         path.set_resonance (c.resonance);
@@ -75,14 +71,14 @@ public:
         const int n = spec.lengths[(size_t) call];
         mix.resize ((size_t) (2 * n));
         for (auto& x : mix)
-            x = spec.level * noise();
+            x = spec.level * noise.next();
         cutoffs.resize ((size_t) n);
         for (auto& f : cutoffs)
-            f = 40.0f * std::exp2 (9.0f * (0.5f + 0.5f * std::sin (0.013f * (float) voiceSample++)));
+            f = lane_paths::swept_cutoff (voiceSample++);
         record_coefs();
 
-        expected.assign ((size_t) (n + guard), untouched);
-        out.assign ((size_t) (n + guard), untouched);
+        expected.assign ((size_t) (n + lane_paths::guard), lane_paths::untouched);
+        out.assign ((size_t) (n + lane_paths::guard), lane_paths::untouched);
         clears.clear();
         int start = 0;
         for (const int position : spec.clears.empty() ? std::vector<int>() : spec.clears[(size_t) call])
@@ -103,23 +99,13 @@ public:
 
     void expect_match (const char* name, int call) const
     {
-        EXPECT_EQ (0, std::memcmp (out.data(), expected.data(), out.size() * sizeof (float)))
-            << name << ", call " << call << ", length " << spec.lengths[(size_t) call] << ": output differs first at "
-            << std::mismatch (out.begin(), out.end(), expected.begin()).first - out.begin();
+        lane_paths::expect_same_output (out, expected, name, call, spec.lengths[(size_t) call]);
         EXPECT_TRUE (path.filters() == reference) << name << ", call " << call << ": the final states differ";
     }
 
     bool designs_match() const { return path.filters() == reference; }
 
 private:
-    float noise() noexcept
-    {
-        seed ^= seed << 13;
-        seed ^= seed >> 17;
-        seed ^= seed << 5;
-        return (float) seed / 2147483648.0f - 1.0f;
-    }
-
     // The coefficients of each voice sample, as the voice would record them.
     void record_coefs()
     {
@@ -163,7 +149,7 @@ private:
     VoiceCase spec;
     LadderPath path;
     LadderPath::Filters reference;
-    uint32_t seed;
+    lane_paths::Noise noise;
     int voiceSample = 0;
     std::vector<float> mix, cutoffs, expected, out;
     std::vector<dsp::MoogFilter::Coefs> coefs;
@@ -199,22 +185,5 @@ const Case cases[] = {
 
 TEST (LadderPathLanes, MatchesTheScalarChainBitForBit)
 {
-    for (const auto& c : cases)
-    {
-        std::vector<std::unique_ptr<Voice>> voices;
-        for (const auto& v : c.voices)
-            voices.push_back (std::make_unique<Voice> (v, 0x9e3779b9u * (uint32_t) (voices.size() + 1)));
-        for (const auto& v : voices)
-            ASSERT_TRUE (v->designs_match()) << c.name << ": the path is designed as the mixer designs it";
-
-        for (int call = 0; call < 2; ++call)
-        {
-            std::array<LadderPath::Job, LadderPath::maxJobs> jobs {};
-            for (size_t k = 0; k < voices.size(); ++k)
-                jobs[k] = voices[k]->prepare (call);
-            LadderPath::process (jobs.data(), (int) voices.size());
-            for (const auto& v : voices)
-                v->expect_match (c.name, call);
-        }
-    }
+    lane_paths::expect_cases_match<LadderPath, Voice> (cases);
 }

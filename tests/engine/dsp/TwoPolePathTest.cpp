@@ -2,6 +2,7 @@
 #include "engine/dsp/PolyphaseIir2Designer.h"
 #include "engine/dsp/TwoPolePath.h"
 #include "engine/stages/Filter.h"
+#include "tests/engine/dsp/LanePathCases.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +10,6 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
-#include <memory>
 #include <vector>
 
 namespace
@@ -39,9 +38,6 @@ struct Case
     const char* name;
     std::vector<VoiceCase> voices;
 };
-
-constexpr int guard = 8; // output samples past each job's end that must stay untouched
-constexpr float untouched = 1234.5f;
 
 // The mixer's damping for a resonance.
 float damping_of (float resonance)
@@ -98,8 +94,8 @@ class Voice
 {
 public:
     Voice (const VoiceCase& c, uint32_t noise_seed)
-        : spec (c), tuning (tuning_of (c.drive)), own_two_pole (make_two_pole (c.drive)), path (*own_two_pole), two_pole (make_two_pole (c.drive)),
-          reference (scalar_resamplers()), seed (noise_seed)
+        : spec (c), tuning (tuning_of (c.drive)), own_two_pole (make_two_pole (c.drive)), path (*own_two_pole),
+          two_pole (make_two_pole (c.drive)), reference (scalar_resamplers()), noise (noise_seed)
     {
     }
 
@@ -109,19 +105,19 @@ public:
         const int n = spec.lengths[(size_t) call];
         mix.resize ((size_t) (2 * n));
         for (auto& x : mix)
-            x = spec.level * noise();
+            x = spec.level * noise.next();
         coefs.resize ((size_t) n);
         const float per_hertz = 0.785398163f / spec.rate;
         for (auto& c : coefs)
         {
-            const float fc = 40.0f * std::exp2 (9.0f * (0.5f + 0.5f * std::sin (0.013f * (float) voiceSample++)));
+            const float fc = lane_paths::swept_cutoff (voiceSample++);
             c = { 2.0f * std::sin (fc * per_hertz), damping_of (spec.resonance) };
         }
         if (spec.rule == Rule::Steady)
             std::fill (coefs.begin(), coefs.end(), coefs.empty() ? TwoPolePath::Coefs {} : coefs[0]);
 
-        expected.assign ((size_t) (n + guard), untouched);
-        out.assign ((size_t) (n + guard), untouched);
+        expected.assign ((size_t) (n + lane_paths::guard), lane_paths::untouched);
+        out.assign ((size_t) (n + lane_paths::guard), lane_paths::untouched);
         clears.clear();
         int start = 0;
         for (const int position : spec.clears.empty() ? std::vector<int>() : spec.clears[(size_t) call])
@@ -141,9 +137,7 @@ public:
 
     void expect_match (const char* name, int call) const
     {
-        EXPECT_EQ (0, std::memcmp (out.data(), expected.data(), out.size() * sizeof (float)))
-            << name << ", call " << call << ", length " << spec.lengths[(size_t) call] << ": output differs first at "
-            << std::mismatch (out.begin(), out.end(), expected.begin()).first - out.begin();
+        lane_paths::expect_same_output (out, expected, name, call, spec.lengths[(size_t) call]);
         EXPECT_TRUE (path.resamplers() == reference) << name << ", call " << call << ": the resamplers' states differ";
         EXPECT_TRUE (same_two_pole (path.two_pole(), *two_pole)) << name << ", call " << call << ": the two-pole states differ";
     }
@@ -151,14 +145,6 @@ public:
     bool designs_match() const { return path.resamplers() == reference && same_two_pole (path.two_pole(), *two_pole); }
 
 private:
-    float noise() noexcept
-    {
-        seed ^= seed << 13;
-        seed ^= seed >> 17;
-        seed ^= seed << 5;
-        return (float) seed / 2147483648.0f - 1.0f;
-    }
-
     // Voice samples begin .. end through the four filters in turn.
     void run_scalar (int begin, int end)
     {
@@ -183,7 +169,7 @@ private:
     TwoPolePath path;
     IFilter2PoleType1::Ptr two_pole;
     TwoPolePath::Resamplers reference;
-    uint32_t seed;
+    lane_paths::Noise noise;
     int voiceSample = 0;
     std::vector<float> mix, expected, out;
     std::vector<TwoPolePath::Coefs> coefs;
@@ -225,22 +211,5 @@ const Case cases[] = {
 
 TEST (TwoPolePathLanes, MatchesTheScalarChainBitForBit)
 {
-    for (const auto& c : cases)
-    {
-        std::vector<std::unique_ptr<Voice>> voices;
-        for (const auto& v : c.voices)
-            voices.push_back (std::make_unique<Voice> (v, 0x9e3779b9u * (uint32_t) (voices.size() + 1)));
-        for (const auto& v : voices)
-            ASSERT_TRUE (v->designs_match()) << c.name << ": the path is built as the mixer builds it";
-
-        for (int call = 0; call < 2; ++call)
-        {
-            std::array<TwoPolePath::Job, TwoPolePath::maxJobs> jobs {};
-            for (size_t k = 0; k < voices.size(); ++k)
-                jobs[k] = voices[k]->prepare (call);
-            TwoPolePath::process (jobs.data(), (int) voices.size());
-            for (const auto& v : voices)
-                v->expect_match (c.name, call);
-        }
-    }
+    lane_paths::expect_cases_match<dsp::TwoPolePath, Voice> (cases);
 }
