@@ -10,6 +10,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 namespace dsp::lanes
 {
@@ -42,6 +43,31 @@ struct SectionLanes
 
 // What a lane without samples in a run reads.
 inline constexpr float no_input[2 * chunk] {};
+
+// A run's inputs from voice sample pos on: each lane's mix and coefficients, or silence for a
+// lane whose job has no sample there.
+template <class Job>
+struct RunInputs
+{
+    using Coefs = std::remove_cv_t<std::remove_pointer_t<decltype (Job::coefs)>>;
+
+    RunInputs (const Job* jobs, int count, int pos) noexcept
+    {
+        for (int k = 0; k < width; ++k)
+        {
+            const bool active = k < count && pos < jobs[k].length;
+            mix[k] = active ? jobs[k].mix + 2 * pos : no_input;
+            coefs[k] = active ? jobs[k].coefs + pos : no_coefs;
+        }
+    }
+
+    // The 2 fs sample i of every lane.
+    __m128 mix_sample (int i) const noexcept { return _mm_setr_ps (mix[0][i], mix[1][i], mix[2][i], mix[3][i]); }
+
+    static constexpr Coefs no_coefs[chunk] {};
+    const float* mix[width];
+    const Coefs* coefs[width];
+};
 
 // std::min (a, b), std::max (a, b) and std::clamp (v, lo, hi) in every lane, with their
 // choice of operand when one is NaN.

@@ -14,7 +14,6 @@ namespace
 using namespace lanes;
 static_assert (width == FourPolePath::maxJobs);
 
-constexpr FourPolePath::Coefs no_coefs[chunk] {};
 static_assert (sizeof (FourPolePath::Coefs) == 10 * sizeof (float) && std::is_standard_layout_v<FourPolePath::Coefs>);
 
 struct LimiterLanes
@@ -84,15 +83,8 @@ struct FourPolePath::Lanes
     // Voice samples pos .. pos + n of every job that has them; the others run on silence.
     void run (const Job* jobs, int count, int pos, int n) noexcept
     {
-        const float* mix[width];
-        const Coefs* coefs[width];
-        for (int k = 0; k < width; ++k)
-        {
-            const bool active = k < count && pos < jobs[k].length;
-            mix[k] = active ? jobs[k].mix + 2 * pos : no_input;
-            coefs[k] = active ? jobs[k].coefs + pos : no_coefs;
-        }
-        const auto mix_sample = [&mix] (int i) { return _mm_setr_ps (mix[0][i], mix[1][i], mix[2][i], mix[3][i]); };
+        const RunInputs<Job> in (jobs, count, pos);
+        const auto& coefs = in.coefs;
 
         BiquadStep first_step (first), second_step (second);
         LimiterStep limiter_step (limiter);
@@ -102,8 +94,8 @@ struct FourPolePath::Lanes
         {
             BiquadCoefs k1, k2;
             gather (coefs, j, k1, k2);
-            const __m128 s0 = limiter_step.process (first_step.process (mix_sample (2 * j), k1));
-            const __m128 s1 = limiter_step.process (first_step.process (mix_sample (2 * j + 1), k1));
+            const __m128 s0 = limiter_step.process (first_step.process (in.mix_sample (2 * j), k1));
+            const __m128 s1 = limiter_step.process (first_step.process (in.mix_sample (2 * j + 1), k1));
             const __m128 y0 = second_step.process (s0, k2);
             const __m128 y1 = second_step.process (s1, k2);
             _mm_store_ps (out + width * j, decimator_step.process (y0, y1));

@@ -18,7 +18,6 @@ struct LadderLanes
     Quad previous_input, stage1, stage2, stage3, stage4, gain, gain_glide;
 };
 
-constexpr MoogFilter::Coefs no_coefs[chunk] {};
 static_assert (sizeof (MoogFilter::Coefs) == 4 * sizeof (float) && std::is_standard_layout_v<MoogFilter::Coefs>);
 
 // max (-1, min (s, 1)) with std::min and std::max's choice of operand, NaN included.
@@ -108,15 +107,8 @@ struct LadderPath::Lanes
     // Voice samples pos .. pos + n of every job that has them; the others run on silence.
     void run (const Job* jobs, int count, int pos, int n) noexcept
     {
-        const float* mix[width];
-        const MoogFilter::Coefs* coefs[width];
-        for (int k = 0; k < width; ++k)
-        {
-            const bool active = k < count && pos < jobs[k].length;
-            mix[k] = active ? jobs[k].mix + 2 * pos : no_input;
-            coefs[k] = active ? jobs[k].coefs + pos : no_coefs;
-        }
-        const auto mix_sample = [&mix] (int i) { return _mm_setr_ps (mix[0][i], mix[1][i], mix[2][i], mix[3][i]); };
+        const RunInputs<Job> in (jobs, count, pos);
+        const auto& coefs = in.coefs;
 
         BiquadStep pre_step (pre), post_step (post);
         SectionChain<ResamplerLanes<3>::lengthA> up_a_step (up.a);
@@ -131,8 +123,8 @@ struct LadderPath::Lanes
                    feedback = _mm_loadu_ps (&coefs[2][j].a), gain_target = _mm_loadu_ps (&coefs[3][j].a);
             _MM_TRANSPOSE4_PS (a, b, feedback, gain_target);
 
-            const __m128 m0 = pre_step.process (mix_sample (2 * j));
-            const __m128 m1 = pre_step.process (mix_sample (2 * j + 1));
+            const __m128 m0 = pre_step.process (in.mix_sample (2 * j));
+            const __m128 m1 = pre_step.process (in.mix_sample (2 * j + 1));
             const __m128 u0 = ladder_step.process (up_a_step.process (m0), a, b, feedback, gain_target);
             const __m128 u1 = ladder_step.process (up_b_step.process (m0), a, b, feedback, gain_target);
             const __m128 u2 = ladder_step.process (up_a_step.process (m1), a, b, feedback, gain_target);

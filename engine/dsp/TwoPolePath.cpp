@@ -14,7 +14,6 @@ namespace
 using namespace lanes;
 static_assert (width == TwoPolePath::maxJobs);
 
-constexpr TwoPolePath::Coefs no_coefs[chunk] {};
 static_assert (sizeof (TwoPolePath::Coefs) == 2 * sizeof (float) && std::is_standard_layout_v<TwoPolePath::Coefs>);
 
 struct TwoPoleLanes
@@ -126,15 +125,8 @@ struct TwoPolePath::Lanes
     // Voice samples pos .. pos + n of every job that has them; the others run on silence.
     void run (const Job* jobs, int count, int pos, int n) noexcept
     {
-        const float* mix[width];
-        const Coefs* coefs[width];
-        for (int k = 0; k < width; ++k)
-        {
-            const bool active = k < count && pos < jobs[k].length;
-            mix[k] = active ? jobs[k].mix + 2 * pos : no_input;
-            coefs[k] = active ? jobs[k].coefs + pos : no_coefs;
-        }
-        const auto mix_sample = [&mix] (int i) { return _mm_setr_ps (mix[0][i], mix[1][i], mix[2][i], mix[3][i]); };
+        const RunInputs<Job> in (jobs, count, pos);
+        const auto& coefs = in.coefs;
         const auto pair = [] (const Coefs* c) { return _mm_loadl_pi (_mm_setzero_ps(), reinterpret_cast<const __m64*> (c)); };
 
         SectionChain<ResamplerLanes<3>::lengthA> up_a (up.a);
@@ -150,7 +142,7 @@ struct TwoPolePath::Lanes
             const __m128 c23 = _mm_unpacklo_ps (pair (coefs[2] + j), pair (coefs[3] + j));
             const __m128 cutoff = _mm_movelh_ps (c01, c23), damping = _mm_movehl_ps (c23, c01);
 
-            const __m128 m0 = mix_sample (2 * j), m1 = mix_sample (2 * j + 1);
+            const __m128 m0 = in.mix_sample (2 * j), m1 = in.mix_sample (2 * j + 1);
             __m128 x[4] = { up_a.process (m0), up_b.process (m0), up_a.process (m1), up_b.process (m1) };
             filter.process (x, cutoff, damping);
             const __m128 d0 = sharp_step.process (x[0], x[1]);
