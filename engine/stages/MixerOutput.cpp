@@ -28,7 +28,6 @@ void MixerOutput::beginBlock() noexcept
     applyHighPassChanges (std::numeric_limits<int>::max());
     numHighPassChanges = appliedHighPassChanges = 0;
     numSteps = nextStep = 0;
-    recordedLength = 0;
     fourPole.begin();
     ladder.begin();
     twoPole.begin();
@@ -37,7 +36,6 @@ void MixerOutput::beginBlock() noexcept
 void MixerOutput::addStep (const Step& step) noexcept
 {
     steps[numSteps++] = step;
-    recordedLength = step.position + step.n;
 }
 
 void MixerOutput::setHighPass (float cutoff, float sampleRate, float historyScale) noexcept

@@ -45,8 +45,8 @@ public:
     void setSampleRate (float fs);
     // A new block: pending high-pass changes take effect, the records start empty.
     void beginBlock() noexcept;
-    // Room for the next sub-block's records: true while the block holds less than capacity.
-    int getRecordedLength() const noexcept { return recordedLength; }
+    // The voice samples the block's sub-blocks recorded so far.
+    int getRecordedLength() const noexcept { return numSteps == 0 ? 0 : steps[numSteps - 1].position + steps[numSteps - 1].n; }
 
     RecordedPath<dsp::FourPolePath>& getFourPole() noexcept { return fourPole; }
     RecordedPath<dsp::LadderPath>& getLadder() noexcept { return ladder; }
@@ -88,7 +88,6 @@ private:
     std::vector<float> envelope;
     std::vector<Step> steps;
     size_t numSteps = 0, nextStep = 0;
-    int recordedLength = 0;
 
     std::vector<HighPassChange> highPassChanges;
     size_t numHighPassChanges = 0, appliedHighPassChanges = 0;

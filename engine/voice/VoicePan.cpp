@@ -35,11 +35,6 @@ void VoicePan::snap() noexcept
     rate = 0.0;
 }
 
-void VoicePan::render (const float* mono, float* left, float* right, int n, float spread) noexcept
-{
-    apply (advance (n, spread), mono, left, right, n);
-}
-
 VoicePan::Span VoicePan::advance (int n, float spread) noexcept
 {
     target = clampedTarget (spread);

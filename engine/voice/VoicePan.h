@@ -12,17 +12,15 @@ public:
     void startNote (float position, float spread, bool fresh) noexcept;
     /** Ends a glide at its target. */
     void snap() noexcept;
-    /** Pans n mono samples into left and right, gliding towards the position x spread. */
-    void render (const float* mono, float* left, float* right, int n, float spread) noexcept;
-
     /** The pan of n samples: the start position and the step per sample (none when steady). */
     struct Span
     {
         float start = 0.0f, step = 0.0f;
         bool steady = true;
     };
-    /** The glide of render without the samples, for apply later. */
+    /** Glides n samples towards the position x spread; apply then pans the mono samples. */
     Span advance (int n, float spread) noexcept;
+    /** Pans n mono samples into left and right along the span. */
     static void apply (const Span& span, const float* mono, float* left, float* right, int n) noexcept;
 
     float getPosition() const noexcept { return position; }

@@ -114,7 +114,9 @@ public:
         lane_paths::expect_same_output (out, expected, name, call, spec.lengths[(size_t) call]);
         EXPECT_TRUE (path.filters() == reference.filters) << name << ", call " << call << ": the final states differ";
         if (spec.limits && call == 0)
+        {
             EXPECT_GT (peak_level, 1.0f) << name << ": the limiter must engage";
+        }
     }
 
     bool designs_match() const
