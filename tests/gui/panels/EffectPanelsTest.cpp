@@ -135,6 +135,10 @@ TEST_F(EffectPanels, ReverbPresetClicksStepRoundStoreTheIndexAndMoveTheKnobs)
 TEST_F(EffectPanels, ThePresetMenuItemMediumStoresTwo)
 {
     auto& display = rig.reverb().presetDisplay;
+    // An open menu closes itself when no component of the application holds the keyboard
+    // focus, which the display server never hands to the tests' window: it takes it here.
+    rig.window.setWantsKeyboardFocus(true);
+    rig.window.grabKeyboardFocus();
     rig.mouse.press(display, display.getLocalBounds().getCentre().toFloat(), juce::ModifierKeys::rightButtonModifier);
     rig.mouse.release(display, display.getLocalBounds().getCentre().toFloat());
     auto* menu = juce::Desktop::getInstance().getComponent(juce::Desktop::getInstance().getNumComponents() - 1);
