@@ -42,6 +42,8 @@ public:
 
     const std::vector<Parameter*>& getSubParameters() const noexcept { return subParameters; }
     bool isActive() const noexcept { return active; }
+    /** Asks the cache for the state a note touches, ahead of a pass over many modulators. */
+    void prefetchNoteState() const noexcept { __builtin_prefetch (&active); }
     bool isStarted() const noexcept { return started; }
     /** Only the distortion stage clears the started mark, while it is off or silent. */
     void clearStarted() noexcept { started = false; }

@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 
 #include <array>
+#include <utility>
 
 class Parameter;
 
@@ -29,6 +30,9 @@ public:
     {
         const int count = takeWaiting();
 
+        // The entries are usually cold (a patch load queues dozens to each): fetch them all at once.
+        for (int i = 0; i < count; ++i)
+            prefetch (readOut[(size_t) i]);
         for (int i = 0; i < count; ++i)
             if (auto* entry = readOut[(size_t) i])
                 handle (*entry);
@@ -40,16 +44,27 @@ public:
     {
         int start1, size1, start2, size2;
         fifo.prepareToRead (fifo.getNumReady(), start1, size1, start2, size2);
-        for (int i = start1; i < start1 + size1; ++i)
-            if (auto* entry = ring[(size_t) i])
-                visit (*entry);
-        for (int i = start2; i < start2 + size2; ++i)
-            if (auto* entry = ring[(size_t) i])
-                visit (*entry);
+        for (const auto& [start, size] : { std::pair { start1, size1 }, std::pair { start2, size2 } })
+            for (int i = start; i < start + size; ++i)
+                prefetch (ring[(size_t) i]);
+        for (const auto& [start, size] : { std::pair { start1, size1 }, std::pair { start2, size2 } })
+            for (int i = start; i < start + size; ++i)
+                if (auto* entry = ring[(size_t) i])
+                    visit (*entry);
     }
 
 private:
     int takeWaiting() noexcept;
+    /** Asks the cache for the lines of a follower that a tick reads. */
+    static void prefetch (const Parameter* entry) noexcept
+    {
+        if (entry == nullptr)
+            return;
+        const auto* bytes = reinterpret_cast<const char*> (entry);
+        __builtin_prefetch (bytes);
+        __builtin_prefetch (bytes + 64);
+        __builtin_prefetch (bytes + 128);
+    }
 
     juce::AbstractFifo fifo { bufferSize };
     std::array<Parameter*, bufferSize> ring {};

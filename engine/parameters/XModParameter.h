@@ -42,6 +42,15 @@ public:
     /** Starts both modulators for a note and queues the follower. */
     void noteOn (int note, float velocity);
     void noteOff() noexcept { envelope.noteOff(); }
+    /** Asks the cache for what a note or a ramp's end reads, ahead of a pass over many followers. */
+    void prefetchNoteState() const noexcept
+    {
+        __builtin_prefetch (this);
+        __builtin_prefetch (&remainingSteps);
+        __builtin_prefetch (&finalValue);
+        lfo.prefetchNoteState();
+        envelope.prefetchNoteState();
+    }
     /** Recomputes the modulators' times at the tempo service's tempo. */
     void updateTempo();
     /** Combines base and modulation; does nothing while nothing changes. */

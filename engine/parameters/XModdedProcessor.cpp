@@ -66,12 +66,17 @@ void XModdedProcessor::ignoreRepeatedValuesExcept (std::initializer_list<const j
 
 void XModdedProcessor::noteOn (int note, float velocity)
 {
+    // Most of this state is cold when a note starts: fetch it all at once, not one miss at a time.
+    for (const auto* p : xmodParameters)
+        p->prefetchNoteState();
     for (auto* p : xmodParameters)
         p->noteOn (note, velocity);
 }
 
 void XModdedProcessor::noteOff()
 {
+    for (const auto* p : xmodParameters)
+        p->prefetchNoteState();
     for (auto* p : xmodParameters)
         p->noteOff();
 }

@@ -50,7 +50,7 @@ MorvexVoice::MorvexVoice (int index, WorkBufferBank& bank, juce::AudioProcessorV
     bindVoiceParameters();
     for (auto* follower : followers)
         if (follower->isModulated())
-            modulatedFollowers.push_back (follower);
+            modulatedFollowers.push_back (static_cast<XModParameter*> (follower));
 
     for (XModdedProcessor* s : stages())
         s->noteOff();

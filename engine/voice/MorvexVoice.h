@@ -187,7 +187,7 @@ private:
     bool selfTriggering = false;
     size_t stageFollowerCount = 0;
     // The modulated followers of the list in list order: they drop their ramp even at rest.
-    std::vector<Parameter*> modulatedFollowers;
+    std::vector<XModParameter*> modulatedFollowers;
     XModParameter* vcaGainFollower = nullptr;
     std::atomic<float>* adsrAutoRepeatValue = nullptr;
     std::atomic<float>* arTriggerSourceValue = nullptr;

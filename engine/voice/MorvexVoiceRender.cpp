@@ -98,6 +98,8 @@ void MorvexVoice::updateParameters (int n)
     {
         for (AudioProcessorBase* owner : std::initializer_list<AudioProcessorBase*> { this, &generator, &mixer, &control, &sampleHold })
             owner->killQueuedRamps();
+        for (const auto* follower : modulatedFollowers)
+            follower->prefetchNoteState();
         for (auto* follower : modulatedFollowers)
             follower->killRamp();
     }
