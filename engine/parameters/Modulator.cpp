@@ -2,25 +2,9 @@
 
 #include "engine/parameters/XModParameter.h"
 
-Modulator::Modulator (XModParameter& ownerParameter) : owner (ownerParameter) {}
-
-Modulator::~Modulator() = default;
-
-void Modulator::startTicking()
+void ModulatorNoteState::keepStart (float velocity) noexcept
 {
     started = true;
-    if (active)
-        owner.queueRealtimeUpdate();
-}
-
-void Modulator::noteOn (float velocity)
-{
-    started = true;
-    if (active)
-    {
-        startNote (velocity);
-        return;
-    }
     waiting.velocity = velocity;
     if (! waiting.start)
         waiting.start = true;
@@ -28,13 +12,8 @@ void Modulator::noteOn (float velocity)
         waiting.startAgain = true;
 }
 
-void Modulator::noteOff()
+void ModulatorNoteState::keepRelease() noexcept
 {
-    if (active)
-    {
-        releaseNote();
-        return;
-    }
     if (! waiting.start)
         waiting.releaseFirst = true;
     else
@@ -44,12 +23,50 @@ void Modulator::noteOff()
     }
 }
 
+Modulator::Modulator (XModParameter& ownerParameter) : owner (ownerParameter) {}
+
+Modulator::~Modulator() = default;
+
+void Modulator::bindNoteState (ModulatorNoteState& shared) noexcept
+{
+    shared = *note;
+    note = &shared;
+}
+
+void Modulator::startTicking()
+{
+    note->started = true;
+    if (note->active)
+        owner.queueRealtimeUpdate();
+}
+
+void Modulator::noteOn (float velocity)
+{
+    if (! note->active)
+    {
+        note->keepStart (velocity);
+        return;
+    }
+    note->started = true;
+    startNote (velocity);
+}
+
+void Modulator::noteOff()
+{
+    if (! note->active)
+    {
+        note->keepRelease();
+        return;
+    }
+    releaseNote();
+}
+
 void Modulator::applyWaitingNotes()
 {
     if (! hasWaitingNotes())
         return;
-    const WaitingNotes notes = waiting;
-    waiting = {};
+    const auto notes = note->waiting;
+    note->waiting = {};
     if (notes.releaseFirst)
         releaseNote();
     if (notes.start)
@@ -87,12 +104,12 @@ void Modulator::initialiseParameter (juce::AudioProcessorValueTreeState& tree, P
 
 void Modulator::setActive (bool nowActive)
 {
-    if (nowActive == active)
+    if (nowActive == note->active)
         return;
 
-    active = nowActive;
-    if (! active)
+    note->active = nowActive;
+    if (! nowActive)
         owner.killRamp(); // recompute at once without this modulator's term
-    else if (started)
+    else if (note->started)
         owner.queueRealtimeUpdate();
 }

@@ -7,6 +7,32 @@
 
 class XModParameter;
 
+/** What a note changes of a modulator before it is heard: whether it is active and started,
+    and the notes a silent one keeps, as the fewest steps that end in the same state (a second
+    start or release in a row changes nothing, and after a start, a release and a start again,
+    further pairs end where the first did). A stage keeps these of all its modulators side by
+    side, so a note reads a few cache lines of them instead of two objects per parameter. */
+struct ModulatorNoteState
+{
+    struct WaitingNotes
+    {
+        bool releaseFirst = false; // a release before the first start
+        bool start = false;
+        bool releaseAfterStart = false;
+        bool startAgain = false; // a start after that release
+        float velocity = 0.0f;   // the latest start's
+    };
+
+    /** A start heard while silent; it marks the modulator started. */
+    void keepStart (float velocity) noexcept;
+    /** A release heard while silent. */
+    void keepRelease() noexcept;
+
+    bool active = false;
+    bool started = false;
+    WaitingNotes waiting;
+};
+
 /** One of an XMod parameter's two modulation sources. It owns seven sub-parameter
     followers whose setters write its settings, counts as active while its depth (or
     amount) is above its threshold, and as started once a note or its voice started it. */
@@ -41,12 +67,16 @@ public:
     void setQueues (ParameterChangeQueue& first, ParameterChangeQueue& second) noexcept;
 
     const std::vector<Parameter*>& getSubParameters() const noexcept { return subParameters; }
-    bool isActive() const noexcept { return active; }
-    /** Asks the cache for the state a note touches, ahead of a pass over many modulators. */
-    void prefetchNoteState() const noexcept { __builtin_prefetch (&active); }
-    bool isStarted() const noexcept { return started; }
+    /** From now on the note state lives in `shared`, which takes it over as it is: the stage's
+        row of all its modulators' states. */
+    void bindNoteState (ModulatorNoteState& shared) noexcept;
+
+    bool isActive() const noexcept { return note->active; }
+    /** Asks the cache for what a pass over many modulators reads first, ahead of the pass. */
+    void prefetchNoteState() const noexcept { __builtin_prefetch (&note); }
+    bool isStarted() const noexcept { return note->started; }
     /** Only the distortion stage clears the started mark, while it is off or silent. */
-    void clearStarted() noexcept { started = false; }
+    void clearStarted() noexcept { note->started = false; }
     float getDepth() const noexcept { return depth; }
 
 protected:
@@ -57,7 +87,7 @@ protected:
     /** Applies the waiting notes; everything that changes a setting or reads the state calls
         this first (every sub-parameter's setter does). */
     void applyWaitingNotes();
-    bool hasWaitingNotes() const noexcept { return waiting.releaseFirst || waiting.start; }
+    bool hasWaitingNotes() const noexcept { return note->waiting.releaseFirst || note->waiting.start; }
 
     void initialiseParameter (juce::AudioProcessorValueTreeState& tree, Parameter& subParameter,
                               const juce::String& id, Parameter::Setter setter);
@@ -73,23 +103,11 @@ protected:
     float depth = 0.0f;
     ParameterChangeQueue* firstQueue = nullptr;
     ParameterChangeQueue* secondQueue = nullptr;
-    // Together at the end, beside the state a note changes.
-    bool active = false;
-    bool started = false;
 
 private:
-    /** Notes heard while silent, as the fewest steps that end in the same state: a second
-        start or release in a row changes nothing, and after a start, a release and a start
-        again, further pairs end where the first did. */
-    struct WaitingNotes
-    {
-        bool releaseFirst = false; // a release before the first start
-        bool start = false;
-        bool releaseAfterStart = false;
-        bool startAgain = false; // a start after that release
-        float velocity = 0.0f;   // the latest start's
-    };
-    WaitingNotes waiting;
+    ModulatorNoteState ownNoteState;
+    // At the end, beside the state a note changes in the modulator itself.
+    ModulatorNoteState* note = &ownNoteState;
 
     JUCE_DECLARE_NON_COPYABLE (Modulator)
 };

@@ -49,7 +49,7 @@ void XAdsr::setSampleRate (float newRate)
 
 void XAdsr::tick (float n)
 {
-    if (! active)
+    if (! isActive())
         return;
     jassert (! hasWaitingNotes()); // becoming active applied them
     for (int i = (int) n; i > 0; --i)

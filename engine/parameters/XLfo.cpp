@@ -35,7 +35,7 @@ void XLfo::attachParameters (juce::AudioProcessorValueTreeState& tree, const juc
 
 float XLfo::getValue()
 {
-    if (! (depth > 0.0f && active))
+    if (! (depth > 0.0f && isActive()))
         return 0.0f;
     return depth * (float) ((double) (module.get_value() * polarity) * fadeGain);
 }
@@ -53,7 +53,7 @@ void XLfo::setSampleRate (float newRate)
 
 void XLfo::tick (float n)
 {
-    if (! active)
+    if (! isActive())
         return;
     jassert (! hasWaitingNotes()); // becoming active applied them
 

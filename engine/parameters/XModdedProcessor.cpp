@@ -41,6 +41,9 @@ bool XModdedProcessor::initialiseXModParameter (XModParameter& follower, std::fu
         macroRegistry.addParameter (sub);
     followers.insert (followers.end(), subParameters.begin(), subParameters.end());
     xmodParameters.push_back (&follower);
+    auto& states = noteStates.emplace_back();
+    follower.getLfo().bindNoteState (states.lfo);
+    follower.getEnvelope().bindNoteState (states.envelope);
     macroRegistry.addParameter (&follower);
     return true;
 }
@@ -66,19 +69,33 @@ void XModdedProcessor::ignoreRepeatedValuesExcept (std::initializer_list<const j
 
 void XModdedProcessor::noteOn (int note, float velocity)
 {
-    // Most of this state is cold when a note starts: fetch it all at once, not one miss at a time.
-    for (const auto* p : xmodParameters)
-        p->prefetchNoteState();
+    // Most parameters' modulators are silent and only keep the note, which their note states
+    // side by side take in: such a parameter itself stays untouched.
+    auto states = noteStates.begin();
     for (auto* p : xmodParameters)
-        p->noteOn (note, velocity);
+    {
+        auto& s = *states++;
+        if (s.lfo.active || s.envelope.active)
+        {
+            p->noteOn (note, velocity);
+            continue;
+        }
+        s.lfo.keepStart (velocity);
+        s.envelope.keepStart (velocity);
+    }
 }
 
 void XModdedProcessor::noteOff()
 {
-    for (const auto* p : xmodParameters)
-        p->prefetchNoteState();
+    auto states = noteStates.begin();
     for (auto* p : xmodParameters)
-        p->noteOff();
+    {
+        auto& envelope = (*states++).envelope;
+        if (envelope.active)
+            p->noteOff();
+        else
+            envelope.keepRelease();
+    }
 }
 
 void XModdedProcessor::tempoChanged (float)

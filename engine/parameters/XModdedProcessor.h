@@ -4,6 +4,7 @@
 #include "engine/parameters/AudioProcessorBase.h"
 #include "engine/parameters/XModParameter.h"
 
+#include <deque>
 #include <initializer_list>
 #include <vector>
 
@@ -42,4 +43,13 @@ protected:
 
     std::vector<XModParameter*> xmodParameters;
     vaxo::TimeUnit& timeUnit;
+
+private:
+    /** The note states of one XMod parameter's two modulators. */
+    struct NoteStates
+    {
+        ModulatorNoteState lfo, envelope;
+    };
+    // One per XMod parameter, in registration order; a deque, so registering keeps them in place.
+    std::deque<NoteStates> noteStates;
 };
