@@ -88,6 +88,11 @@ protected:
         this first (every sub-parameter's setter does). */
     void applyWaitingNotes();
     bool hasWaitingNotes() const noexcept { return note->waiting.releaseFirst || note->waiting.start; }
+    /** True when notes wait and the last of them is a start. */
+    bool waitingNotesEndInAStart() const noexcept
+    {
+        return note->waiting.startAgain || (note->waiting.start && ! note->waiting.releaseAfterStart);
+    }
 
     void initialiseParameter (juce::AudioProcessorValueTreeState& tree, Parameter& subParameter,
                               const juce::String& id, Parameter::Setter setter);

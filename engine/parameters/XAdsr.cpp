@@ -80,6 +80,11 @@ void XAdsr::startNote (float noteVelocity)
 
 void XAdsr::restartAttack() noexcept
 {
+    // Waiting notes that end in a start leave an attack from the level held now, which no
+    // release among them changes but to 0: from exactly 0 the restart changes nothing, so
+    // the notes go on waiting and a silent envelope stays untouched at every fresh note.
+    if (waitingNotesEndInAStart() && envelope.get_value() == 0.0 && ! std::signbit (envelope.get_value()))
+        return;
     applyWaitingNotes();
     envelope.restart_attack_from_zero();
 }

@@ -19,7 +19,8 @@ public:
     void clearBuffers() override;
     void updateTempo() override;
 
-    /** An attack in progress restarts from 0 and still ends where it was planned to. */
+    /** An attack in progress (or an idle envelope) restarts from 0 and still ends where it was
+        planned to. */
     void restartAttack() noexcept;
 
     /** The envelope, with the notes a silent one kept applied first. */

@@ -114,9 +114,7 @@ void XModParameter::updateFinalValue()
 
 void XModParameter::killRamp()
 {
-    const auto section = envelope.getEnvelope().get_section();
-    if (section == dsp::AdsrLin::idle || section == dsp::AdsrLin::attack)
-        envelope.restartAttack();
+    envelope.restartAttack();
 
     // At rest on its target with both modulators silent, the final value already holds:
     // recomputing it would only call the setter again with the same value.

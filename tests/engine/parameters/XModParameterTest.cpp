@@ -378,6 +378,72 @@ INSTANTIATE_TEST_SUITE_P (Notes, SilentEnvelope, testing::Values (
     SilentEnvelopeCase { "fnfnf", 0.0f },
     SilentEnvelopeCase { "fnfnfh", 0.25f }));
 
+struct FreshNoteCase
+{
+    const char* events; // n: note-on, f: note-off, k: the ramp kill of a fresh note's first sub-block
+    bool heldLevel;     // the envelope rose audibly before it fell silent, so it holds a level above 0
+};
+
+class SilentEnvelopeAtFreshNotes : public XModStage, public testing::WithParamInterface<FreshNoteCase> {};
+
+// A silent envelope may keep its notes waiting through the ramp kills of fresh notes: once it is
+// read, or opened, it is exactly where applying every note and kill at once would have left it.
+TEST_P (SilentEnvelopeAtFreshNotes, EndsExactlyWhereAppliedNotesLeaveIt)
+{
+    const auto c = GetParam();
+    auto& waiting = add ("VCFResonance");
+    auto& applied = add ("VCFResonance");
+    envelope ("VCFResonance", c.heldLevel ? 1.0f : 0.0f, c.heldLevel ? 0.0f : 1.0f, 0.5f, 1.0f, 0.5f);
+    if (c.heldLevel)
+    {
+        // Past the attack, which falling silent would restart from 0, into the decay.
+        stage.noteOn (60, 1.0f);
+        render (100);
+        set ("VCFResonanceEnvAmp", 0.0f);
+        set ("VCFResonanceEnvAttack", 1.0f);
+        render (4);
+        ASSERT_GT (applied.parameter.getEnvelope().getEnvelope().get_value(), 0.5);
+    }
+    for (const char* event = c.events; *event != 0; ++event)
+    {
+        if (*event == 'n')
+            stage.noteOn (60, 0.75f);
+        else if (*event == 'f')
+            stage.noteOff();
+        else
+            for (auto* e : { &waiting, &applied })
+                e->parameter.killRamp();
+        (void) applied.parameter.getEnvelope().getEnvelope(); // reading applies the waiting notes
+        render (3);
+    }
+    const auto& a = waiting.parameter.getEnvelope().getEnvelope();
+    const auto& b = applied.parameter.getEnvelope().getEnvelope();
+    EXPECT_EQ (a.get_section(), b.get_section()) << c.events;
+    EXPECT_EQ (a.get_remaining(), b.get_remaining()) << c.events;
+    EXPECT_EQ (a.get_value(), b.get_value()) << c.events;
+
+    set ("VCFResonanceEnvAmp", 1.0f);
+    for (int i = 0; i < 40; ++i)
+    {
+        render (25);
+        ASSERT_EQ (waiting.value, applied.value) << c.events << " after " << 25 * (i + 1) << " sub-blocks";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Events, SilentEnvelopeAtFreshNotes, testing::Values (
+    FreshNoteCase { "k", false },
+    FreshNoteCase { "nk", false },
+    FreshNoteCase { "nknk", false },
+    FreshNoteCase { "nkfnk", false },
+    FreshNoteCase { "fnk", false },
+    FreshNoteCase { "nkf", false },
+    FreshNoteCase { "nkfk", false },
+    FreshNoteCase { "nkfnkf", false },
+    FreshNoteCase { "nk", true },
+    FreshNoteCase { "fnk", true },
+    FreshNoteCase { "nkfnk", true },
+    FreshNoteCase { "fk", true }));
+
 TEST_F (XModStage, AnEnvelopeSilencedMidNoteReleasesFromItsLevelWhenOpenedAfterTheNoteOff)
 {
     auto& e = add ("VCFResonance");
