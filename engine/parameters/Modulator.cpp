@@ -6,6 +6,7 @@ void ModulatorNoteState::keepStart (float velocity) noexcept
 {
     started = true;
     waiting.velocity = velocity;
+    waiting.restartAfter = false;
     if (! waiting.start)
         waiting.start = true;
     else if (waiting.releaseAfterStart)
@@ -75,6 +76,8 @@ void Modulator::applyWaitingNotes()
         releaseNote();
     if (notes.startAgain)
         startNote (notes.velocity);
+    if (notes.restartAfter)
+        applyKeptRestart();
 }
 
 void Modulator::setQueues (ParameterChangeQueue& first, ParameterChangeQueue& second) noexcept

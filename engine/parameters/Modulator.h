@@ -20,6 +20,7 @@ struct ModulatorNoteState
         bool start = false;
         bool releaseAfterStart = false;
         bool startAgain = false; // a start after that release
+        bool restartAfter = false; // the owner's restart after the last of them (see keepRestart)
         float velocity = 0.0f;   // the latest start's
     };
 
@@ -93,6 +94,11 @@ protected:
     {
         return note->waiting.startAgain || (note->waiting.start && ! note->waiting.releaseAfterStart);
     }
+    /** Keeps the owner's restart with the waiting notes, to follow them. A start kept later
+        drops it, so keep one only where a start after it leaves the state as without it. */
+    void keepRestart() noexcept { note->waiting.restartAfter = true; }
+    /** What a restart kept with the notes does once they are applied. */
+    virtual void applyKeptRestart() {}
 
     void initialiseParameter (juce::AudioProcessorValueTreeState& tree, Parameter& subParameter,
                               const juce::String& id, Parameter::Setter setter);

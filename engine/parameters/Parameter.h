@@ -81,10 +81,7 @@ protected:
     void pushOntoSecondQueue() { pushOnto (secondQueuePush); }
     bool hasFirstQueuePush() const noexcept { return static_cast<bool> (firstQueuePush); }
 
-    Setter setter;
-    QueuePush firstQueuePush;
-    QueuePush secondQueuePush;
-    juce::RangedAudioParameter* hostParameter = nullptr;
+    // What a tick, a ramp kill or a drain reads comes first, in the line of the object's start.
     std::atomic<float> target { 0.0f };
     std::atomic<bool> changed { true };
     float currentValue = 0.0f;
@@ -97,10 +94,14 @@ protected:
     float rangeStart = 0.0f;
     float rangeEnd = 0.0f;
     std::atomic<bool> needsApply { false };
-    juce::String hostID;
     std::atomic<bool> queued { false };
     std::atomic<bool> repeatedValuesIgnored { false }; // may change on the audio thread
     bool modulated = false;
+    Setter setter;
+    QueuePush firstQueuePush;
+    QueuePush secondQueuePush;
+    juce::RangedAudioParameter* hostParameter = nullptr;
+    juce::String hostID;
 
 private:
     void pushOnto (const QueuePush& push);

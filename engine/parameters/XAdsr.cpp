@@ -80,11 +80,16 @@ void XAdsr::startNote (float noteVelocity)
 
 void XAdsr::restartAttack() noexcept
 {
-    // Waiting notes that end in a start leave an attack from the level held now, which no
-    // release among them changes but to 0: from exactly 0 the restart changes nothing, so
-    // the notes go on waiting and a silent envelope stays untouched at every fresh note.
-    if (waitingNotesEndInAStart() && envelope.get_value() == 0.0 && ! std::signbit (envelope.get_value()))
+    // Notes change no level, so from exactly 0 the restart changes nothing after notes that
+    // end in a start, and after others at most the planned end of an idle envelope, which a
+    // later start sets anew. So the notes go on waiting, with the restart after them, and a
+    // silent envelope stays untouched at every fresh note and patch change.
+    if (hasWaitingNotes() && envelope.get_value() == 0.0 && ! std::signbit (envelope.get_value()))
+    {
+        if (! waitingNotesEndInAStart())
+            keepRestart();
         return;
+    }
     applyWaitingNotes();
     envelope.restart_attack_from_zero();
 }

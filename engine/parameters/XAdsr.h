@@ -31,6 +31,7 @@ private:
     void startNote (float noteVelocity) override;
     /** Releases from the current level unless idle or already releasing. */
     void releaseNote() override { envelope.note_off(); }
+    void applyKeptRestart() override { envelope.restart_attack_from_zero(); }
 
     void setAmount (float value);
 

@@ -8,9 +8,9 @@
 XModParameter::XModParameter (vaxo::TimeUnit& tempoService, int rangeNumerator, int rangeDenominator,
                               XModParameterType lawType)
     : type (lawType),
+      modulationRange ((float) rangeNumerator / (float) rangeDenominator),
       lfo (*this, tempoService),
-      envelope (*this, tempoService),
-      modulationRange ((float) rangeNumerator / (float) rangeDenominator)
+      envelope (*this, tempoService)
 {
     modulated = true;
     jassert (type == XModParameterType::additive || type == XModParameterType::exponential

@@ -75,12 +75,13 @@ private:
     float combine (float base, float modulation) const noexcept;
     float clampToRange (float v) const noexcept;
 
+    // The state a ramp kill and a tick read, ahead of the two modulators' large objects.
     XModParameterType type;
-    XLfo lfo;
-    XAdsr envelope;
     float finalValue = 0.0f;
     std::atomic<bool> updateNeeded { true };
     float modulationRange;
     int rateMultiplier = 1;
+    XLfo lfo;
+    XAdsr envelope;
     std::vector<Parameter*> subParameters;
 };
