@@ -3,9 +3,11 @@
 #include "engine/dsp/Interpolator.h"
 #include "engine/dsp/OscPitch.h"
 #include "engine/dsp/WavetableData.h"
+#include "engine/dsp/WavetableLanes.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <type_traits>
 
 namespace dsp
 {
@@ -78,8 +80,9 @@ public:
         return true;
     }
 
-    // The same samples as n calls of process_sample; the state lives in locals, since a
-    // store through the outputs could otherwise alias the members.
+    // The same samples as n calls of process_sample, eight at a time where the processor
+    // allows; the state lives in locals, since a store through the outputs could otherwise
+    // alias the members.
     void process_block (T* saw, T* pulse, int64_t n) noexcept
     {
         const Segment* segments = _level_segments;
@@ -88,7 +91,14 @@ public:
         const uint64_t step = _step;
         const int32_t offset = _pw_offset;
         uint64_t phase_a = _phase, phase_b = _phase_b;
-        for (int64_t i = 0; i < n; ++i)
+        int64_t i = 0;
+        if constexpr (std::is_same_v<T, short> && std::is_same_v<Interp, Interpolator::CubicHermite>)
+            if (n >= 8 && wavetable_lanes::available())
+            {
+                i = n & ~int64_t { 7 };
+                wavetable_lanes::read_saw_pulse (segments, phase_a, phase_b, step, mask, offset, saw, pulse, i);
+            }
+        for (; i < n; ++i)
         {
             const int32_t a = read (segments, index_mask, phase_a);
             const int32_t b = read (segments, index_mask, phase_b);

@@ -45,6 +45,8 @@ const std::vector<Run>& runs()
         { "bass, narrow pulse", { 64, 64, 64, 2000 }, { 9.5, 9.4, 9.3, 9.2 }, { 0.01f, 0.02f, 0.03f, 0.499f } },
         { "sweep over every level", { 40, 40, 40, 40, 40, 40, 40, 40, 40, 40, 40, 40 }, { 12.5, 11.4, 10.3, 9.2, 8.1, 7.0, 5.9, 4.8, 3.7, 2.6, 1.5, 0.4 }, { 0.3f, 0.3f, 0.3f, 0.3f, 0.3f, 0.3f, 0.3f, 0.3f, 0.3f, 0.3f, 0.3f, 0.3f } },
         { "near the maximum", { 250, 250 }, { 0.01, 0.0 }, { 0.5f, 0.25f } },
+        // Eight samples at a time where the processor allows, the rest one at a time.
+        { "lengths around eight", { 7, 8, 9, 15, 16, 17, 2, 24, 25, 31 }, { 7.7, 7.6, 2.2, 2.1, 11.9, 0.2, 5.5, 5.4, 3.3, 9.9 }, { 0.5f, 0.01f, 0.499f, 0.3f, 0.3f, 0.05f, 0.5f, 0.45f, 0.2f, 0.01f } },
     };
     return table;
 }
