@@ -45,8 +45,7 @@ public:
     /** Asks the cache for what a note or a ramp's end reads, ahead of a pass over many followers. */
     void prefetchNoteState() const noexcept
     {
-        __builtin_prefetch (this);
-        __builtin_prefetch (&remainingSteps);
+        __builtin_prefetch (this); // the ramp state sits in the object's first line
         __builtin_prefetch (&finalValue);
         lfo.prefetchNoteState();
         envelope.prefetchNoteState();
