@@ -9,9 +9,11 @@ class Parameter;
 
 /** A lock-free ring of follower pointers with one producer and one consumer:
     the framework's FIFO index rule over 8192 slots, so at most 8191 entries
-    wait; a push to a full queue is dropped. The drain copies every waiting
-    entry into a read-out array and frees the slots before any entry runs, so
-    entries pushed while it runs wait for the next drain. */
+    wait; a push to a full queue is dropped. The drain runs the entries waiting
+    when it starts, in place, and frees their slots after the last one, so
+    entries pushed while it runs wait for the next drain. A follower waits at
+    most once, so an owner with fewer than 4096 followers always finds room to
+    re-queue the ones it drains. */
 class ParameterChangeQueue
 {
 public:
@@ -28,22 +30,24 @@ public:
     template <typename Handler>
     void drain (Handler&& handle)
     {
-        const int count = takeWaiting();
-
-        // The entries are usually cold (a patch load queues dozens to each): fetch them all at once.
-        for (int i = 0; i < count; ++i)
-            prefetch (readOut[(size_t) i]);
-        for (int i = 0; i < count; ++i)
-            if (auto* entry = readOut[(size_t) i])
-                handle (*entry);
+        // Most drains find nothing: leave the read position alone then.
+        const int count = forEachWaiting (handle);
+        if (count > 0)
+            fifo.finishedRead (count);
     }
 
-    /** Calls visit on each non-null entry waiting now, oldest first, and leaves them waiting. */
+    /** Calls visit on each non-null entry waiting now, oldest first, and leaves them waiting;
+        returns how many entries (null ones too) it looked at. */
     template <typename Visitor>
-    void forEachWaiting (Visitor&& visit)
+    int forEachWaiting (Visitor&& visit)
     {
+        const int ready = fifo.getNumReady();
+        if (ready == 0)
+            return 0;
+
         int start1, size1, start2, size2;
-        fifo.prepareToRead (fifo.getNumReady(), start1, size1, start2, size2);
+        fifo.prepareToRead (ready, start1, size1, start2, size2);
+        // The entries are usually cold (a patch load queues dozens to each): fetch them all at once.
         for (const auto& [start, size] : { std::pair { start1, size1 }, std::pair { start2, size2 } })
             for (int i = start; i < start + size; ++i)
                 prefetch (ring[(size_t) i]);
@@ -51,10 +55,10 @@ public:
             for (int i = start; i < start + size; ++i)
                 if (auto* entry = ring[(size_t) i])
                     visit (*entry);
+        return size1 + size2;
     }
 
 private:
-    int takeWaiting() noexcept;
     /** Asks the cache for the lines of a follower that a tick reads. */
     static void prefetch (const Parameter* entry) noexcept
     {
@@ -68,7 +72,6 @@ private:
 
     juce::AbstractFifo fifo { bufferSize };
     std::array<Parameter*, bufferSize> ring {};
-    std::array<Parameter*, bufferSize> readOut {};
 
     JUCE_DECLARE_NON_COPYABLE (ParameterChangeQueue)
 };

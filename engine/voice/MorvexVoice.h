@@ -44,9 +44,6 @@ public:
     void setBuffers (WorkBufferBank& bank) override;
     /** setBuffers without zeroing the bank: the stages take it and every state restarts. */
     void bindBuffers (WorkBufferBank& bank);
-    /** The bank zeroing of setBuffers. All voices share one bank, so silencing many voices
-        at once needs it only once. */
-    static void clearSharedBuffers (WorkBufferBank& bank) noexcept;
     /** The glides' threshold level, 10^-exponent (the voice tuning). */
     void setGlideThresholdExponent (double exponent);
 
@@ -140,6 +137,8 @@ private:
     void snapSmoothers();
     void renderSubBlocks (int numSamples, bool deferred);
     static void writeSilence (float* mono, int n) noexcept;
+    /** The bank zeroing of setBuffers. */
+    static void clearSharedBuffers (WorkBufferBank& bank) noexcept;
     void restartStageModulators();
     bool isSilent();
     /** The four stages in the order note events reach them: control, generator, sample and hold, mixer. */

@@ -97,12 +97,10 @@ void SynthVoice::setTuning (const Tuning& tuning)
         own = tuning;
 }
 
-void SynthVoice::silence (bool clearWorkBuffers)
+void SynthVoice::silence()
 {
     voice.deactivate();
     voice.bindBuffers (buffers);
-    if (clearWorkBuffers)
-        MorvexVoice::clearSharedBuffers (buffers);
 }
 
 bool SynthVoice::keyboardHolds (int note) const noexcept

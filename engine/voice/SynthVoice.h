@@ -38,9 +38,9 @@ public:
     /** Forgets the framework's note, channel and sound, so a following start does not stop
         the voice first (Duo) and the voice counts as free. */
     void forgetNote() { clearCurrentNote(); }
-    /** Puts the voice to rest at once and clears its envelopes and filters, and the work
-        buffers unless another voice silenced together with it clears them. */
-    void silence (bool clearWorkBuffers = true);
+    /** Puts the voice to rest at once and clears its envelopes and filters. The shared work
+        buffers stay as they are: every voice writes a slot before it reads it. */
+    void silence();
     /** True when the voice's own keyboard stack holds the note. */
     bool keyboardHolds (int note) const noexcept;
 

@@ -314,9 +314,9 @@ void Synthesiser::keyboardModeCallback (KeyboardMode mode)
     {
         const int first = juce::jmin (polyphony, p);
         polyphony = p;
-        // Voices beyond a smaller polyphony fall silent at once; they share one work-buffer bank.
+        // Voices beyond a smaller polyphony fall silent at once.
         for (int i = juce::jmax (0, first); i < (int) voiceList.size(); ++i)
-            voiceList[(size_t) i]->silence (i == juce::jmax (0, first));
+            voiceList[(size_t) i]->silence();
     }
 
     const KeyboardMode previous = keyboardMode;
