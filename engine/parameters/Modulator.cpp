@@ -34,13 +34,6 @@ void Modulator::bindNoteState (ModulatorNoteState& shared) noexcept
     note = &shared;
 }
 
-void Modulator::startTicking()
-{
-    note->started = true;
-    if (note->active)
-        owner.queueRealtimeUpdate();
-}
-
 void Modulator::noteOn (float velocity)
 {
     if (! note->active)

@@ -53,8 +53,6 @@ public:
     virtual void clearBuffers() = 0;
     /** Recomputes the settings held in seconds from the tempo service's tempo. */
     virtual void updateTempo() = 0;
-    /** Marks the modulator started and queues the owner when it is active. */
-    virtual void startTicking();
 
     /** A note starts, with its velocity; marks the modulator started. An active modulator
         applies it at once, a silent one keeps it until it is next needed: until a setting
@@ -76,8 +74,6 @@ public:
     /** Asks the cache for what a pass over many modulators reads first, ahead of the pass. */
     void prefetchNoteState() const noexcept { __builtin_prefetch (&note); }
     bool isStarted() const noexcept { return note->started; }
-    /** Only the distortion stage clears the started mark, while it is off or silent. */
-    void clearStarted() noexcept { note->started = false; }
     float getDepth() const noexcept { return depth; }
 
 protected:

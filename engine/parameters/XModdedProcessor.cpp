@@ -85,6 +85,19 @@ void XModdedProcessor::noteOn (int note, float velocity)
     }
 }
 
+void XModdedProcessor::markModulatorsStarted (bool started) noexcept
+{
+    auto states = noteStates.begin();
+    for (auto* p : xmodParameters)
+    {
+        auto& s = *states++;
+        s.lfo.started = started;
+        s.envelope.started = started;
+        if (started && (s.lfo.active || s.envelope.active))
+            p->queueRealtimeUpdate();
+    }
+}
+
 void XModdedProcessor::noteOff()
 {
     auto states = noteStates.begin();

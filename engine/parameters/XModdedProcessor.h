@@ -22,6 +22,10 @@ public:
     virtual void noteOn (int note, float velocity);
     /** Releases every running XMod envelope. */
     virtual void noteOff();
+    /** Marks both modulators of every XMod parameter started, each active one's parameter
+        queued for its update, or, with false, not started. Only the note states are read,
+        so the silent modulators (most) stay untouched. */
+    void markModulatorsStarted (bool started) noexcept;
     /** Re-reads the tempo from the tempo service for every XMod LFO and envelope. */
     void tempoChanged (float tempo) override;
 

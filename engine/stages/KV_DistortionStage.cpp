@@ -36,23 +36,6 @@ void KV_DistortionStage::processSubBlock(juce::AudioBuffer<float>& buffer, int o
         processPiece(buffer, offset + p, std::min(n - p, DistortionCore::maxBlock));
 }
 
-void KV_DistortionStage::markModulatorsStarted(bool started) noexcept
-{
-    for (auto* parameter : { &drive, &tone })
-    {
-        if (started)
-        {
-            parameter->getLfo().startTicking();
-            parameter->getEnvelope().startTicking();
-        }
-        else
-        {
-            parameter->getLfo().clearStarted();
-            parameter->getEnvelope().clearStarted();
-        }
-    }
-}
-
 void KV_DistortionStage::processPiece(juce::AudioBuffer<float>& buffer, int offset, int n) noexcept
 {
     processParameterChangeQueue(n);

@@ -29,7 +29,6 @@ public:
 
 private:
     void processPiece(juce::AudioBuffer<float>& buffer, int offset, int n) noexcept;
-    void markModulatorsStarted(bool started) noexcept;
 
     DistortionCore core;
     XModParameter drive;

@@ -203,11 +203,7 @@ void MorvexVoice::writeSilence (float* mono, int n) noexcept
 void MorvexVoice::restartStageModulators()
 {
     for (XModdedProcessor* s : stages())
-        for (auto* p : s->getXModParameters())
-        {
-            p->getLfo().startTicking();
-            p->getEnvelope().startTicking();
-        }
+        s->markModulatorsStarted (true);
 }
 
 bool MorvexVoice::isSilent()
@@ -233,10 +229,6 @@ void MorvexVoice::deactivate()
     // The next note starts its filters from silence, whatever cutoffs it meets.
     mixer.getCore().clearFilterStates();
     for (XModdedProcessor* s : stages())
-        for (auto* p : s->getXModParameters())
-        {
-            p->getLfo().clearStarted();
-            p->getEnvelope().clearStarted();
-        }
+        s->markModulatorsStarted (false);
     deactivateRequest.store (false);
 }
