@@ -76,6 +76,20 @@ TEST_F (ChangeQueue, AnEntryPushedWhileDrainingWaitsForTheNextDrain)
     EXPECT_EQ (queue->getNumWaiting(), 2);
 }
 
+// The drain frees its slots only after the last entry, so every entry it re-queues must still
+// find room: any owner with fewer than 4096 followers does.
+TEST_F (ChangeQueue, EveryEntryOfAHalfFullQueueCanRequeueWhileItDrains)
+{
+    for (int i = 0; i < 4095; ++i)
+        queue->push (&probes[(size_t) i % probes.size()]);
+
+    int requeued = 0;
+    queue->drain ([&] (Parameter& p) { requeued += queue->push (&p) ? 1 : 0; });
+
+    EXPECT_EQ (requeued, 4095);
+    EXPECT_EQ (queue->getNumWaiting(), 4095);
+}
+
 TEST_F (ChangeQueue, NullEntriesAreSkipped)
 {
     queue->push (nullptr);
