@@ -24,6 +24,7 @@ public:
     /** Adds one entry; false when the queue was full. */
     bool push (Parameter* entry) noexcept;
 
+    /** The entries waiting, those of a drain still running included. */
     int getNumWaiting() const noexcept { return fifo.getNumReady(); }
 
     /** Takes out all entries waiting now, oldest first, and calls handle on each non-null one. */

@@ -136,7 +136,9 @@ TEST_F (ChangeQueueThreads, MessageThreadChangesReachTheAudioThreadWhileItDrains
         tree.setHostValue ("Steps", (float) (i % 9) / 8.0f);
         tree.setHostValue ("Level", (float) (i % 11) / 10.0f);
         tree.setHostValue ("Cutoff", (float) (i % 13) / 12.0f);
-        ASSERT_LE (stage->firstQueue().getNumWaiting(), 2);
+        // Two queueing followers, each waiting at most once, besides what a drain running now
+        // has taken but not yet freed.
+        ASSERT_LE (stage->firstQueue().getNumWaiting(), 4);
     }
 
     tree.setHostValue ("Steps", 0.75f);
