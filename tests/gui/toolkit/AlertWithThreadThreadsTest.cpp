@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <limits>
 
 using namespace BrowserLookRig;
 
@@ -233,13 +234,15 @@ TEST_F (WorkerAlertThreads, ALibraryRescanMovesTheBarAndStopsOnRequest)
 TEST_F (WorkerAlertThreads, TheRenameCompletionRunsWhetherTheWorkFinishedOrWasStopped)
 {
     std::atomic<int> renamed { 0 };
+    // The work that is to be stopped runs until it is, so a slow host cannot let it finish first.
+    std::atomic<int> steps { 0 };
     ThreadTasks::RenameCollectionTask task ("RENAMING...", true, false, 3000, {}, host.manager);
     task.work = [&] {
         task.libraryCopy = juce::ValueTree ("library");
-        for (int i = 0; i < 200 && ! task.isStopRequested(); ++i)
+        for (int i = 0; i < steps && ! task.isStopRequested(); ++i)
         {
             ++renamed;
-            task.setProgress ((i + 1) / 200.0);
+            task.setProgress ((i + 1) / (double) steps);
             juce::Thread::sleep (2);
         }
     };
@@ -249,6 +252,7 @@ TEST_F (WorkerAlertThreads, TheRenameCompletionRunsWhetherTheWorkFinishedOrWasSt
     for (const bool stopEarly : { false, true })
     {
         renamed = 0;
+        steps = stopEarly ? std::numeric_limits<int>::max() : 200;
         task.launchThread (5);
         ASSERT_TRUE (Pump::until ([&] { return alertIsShownModal (task); }));
         if (stopEarly)
@@ -259,7 +263,7 @@ TEST_F (WorkerAlertThreads, TheRenameCompletionRunsWhetherTheWorkFinishedOrWasSt
 
         ASSERT_TRUE (Pump::until ([&] { return completions == (stopEarly ? 2 : 1); }, 5000)) << stopEarly;
         EXPECT_EQ (task.wasInterrupted, stopEarly);
-        EXPECT_EQ (renamed < 200, stopEarly);
+        EXPECT_EQ (renamed < steps, stopEarly);
         EXPECT_TRUE (task.libraryCopy.isValid());
         EXPECT_TRUE (host.manager.alerts.empty());
     }
