@@ -99,6 +99,8 @@ void SynthVoice::setTuning (const Tuning& tuning)
 
 void SynthVoice::silence()
 {
+    // The voice lets go of its keys with its note, or a later key-up could never clear the mark.
+    setKeyDown (false);
     voice.deactivate();
     voice.bindBuffers (buffers);
 }

@@ -115,3 +115,23 @@ TEST (SynthLongBlocks, ABlockLongerThanTheWorkBuffersPlaysOnWithoutAGap)
         x[i] = audio.getSample (0, 3000 + (int) i);
     EXPECT_NEAR (dsp_test::measure_frequency (x, 16384, 48000.0, 220.0), 220.0, 0.05);
 }
+
+TEST_F (SynthPoly, VoicesSilencedByASmallerPolyphonyKeepNoKeyDown)
+{
+    // The chord is taken by twelve voices, then the polyphony drops in the same block.
+    prepare (poly, 12);
+    h.set (ParameterIDs::Polyphony, 8.0f);
+    juce::MidiBuffer chord, release;
+    for (int k = 0; k < 16; ++k)
+    {
+        chord.addEvent (on (36 + 3 * k), 0);
+        release.addEvent (off (36 + 3 * k), 0);
+    }
+    h.render (chord, 64);
+    ASSERT_EQ (h.synth().getPolyphony(), 8);
+    h.render (release, 64);
+    h.render (19200);
+
+    for (int i = 0; i < SynthRenderHarness::voiceCount; ++i)
+        EXPECT_FALSE (h.voice (i).isKeyDown()) << "voice " << i;
+}
