@@ -18,6 +18,20 @@ struct Lanes
     __m128 low, high;
 };
 
+// Zeroes with stores that pass the caches by: a clear runs while the voices play, and
+// ordinary stores would push their state out of the caches, a quarter megabyte a block.
+void zeroPastTheCaches(float* data, size_t count) noexcept
+{
+    size_t i = 0;
+    for (; i < count && (reinterpret_cast<std::uintptr_t>(data + i) & 15) != 0; ++i)
+        data[i] = 0.0f;
+    const __m128 zero = _mm_setzero_ps();
+    for (; i + 4 <= count; i += 4)
+        _mm_stream_ps(data + i, zero);
+    for (; i < count; ++i)
+        data[i] = 0.0f;
+}
+
 inline __m128 flipSigns(__m128 v, __m128 mask) noexcept { return _mm_xor_ps(v, mask); }
 
 // Unnormalised Sylvester Hadamard transform: every output the same sum or difference of
@@ -340,7 +354,7 @@ bool MatrixReverb::clearStep(int n) noexcept
     {
         const Region& region = regions[clearRegion];
         const size_t count = std::min(budget, region.length - clearOffset);
-        std::fill(region.data + clearOffset, region.data + clearOffset + count, 0.0f);
+        zeroPastTheCaches(region.data + clearOffset, count);
         budget -= count;
         clearOffset += count;
         if (clearOffset >= region.length)
@@ -350,5 +364,6 @@ bool MatrixReverb::clearStep(int n) noexcept
                 clearing = false;
         }
     }
+    _mm_sfence();
     return !clearing;
 }
