@@ -111,13 +111,32 @@ void BM_MatrixReverb(benchmark::State& state)
     perSample(state, subBlock);
 }
 
+// A second of sound into the reverb, so every line and predelay ring holds signal to clear.
+void fillWithSound(MatrixReverb& reverb, float rate)
+{
+    MatrixReverb::Settings s;
+    s.size = 1.0f;
+    s.decay = 0.6f;
+    s.predelaySeconds = 0.5f;
+    const auto input = noise(MatrixReverb::maxChunk);
+    std::vector<float> wetL(MatrixReverb::maxChunk), wetR(MatrixReverb::maxChunk);
+    const float* in[] = { input.data(), input.data() };
+    float* wet[] = { wetL.data(), wetR.data() };
+    for (int done = 0; done <= (int) rate; done += MatrixReverb::maxChunk)
+        reverb.process(in, wet, 2, MatrixReverb::maxChunk, s);
+}
+
 // The whole reverb cleared at once, as a single sub-block would do without spreading.
 void BM_ReverbClearAtOnce(benchmark::State& state)
 {
+    const float rate = (float) state.range(0);
     MatrixReverb reverb;
-    reverb.setSampleRate((float) state.range(0));
+    reverb.setSampleRate(rate);
     for (auto _ : state)
     {
+        state.PauseTiming();
+        fillWithSound(reverb, rate);
+        state.ResumeTiming();
         reverb.startClear();
         while (! reverb.clearStep(1 << 20))
         {
@@ -136,6 +155,7 @@ void BM_ReverbClearWorstBlock(benchmark::State& state)
     double worst = 0.0;
     for (auto _ : state)
     {
+        fillWithSound(reverb, rate);
         reverb.startClear();
         bool done = false;
         while (! done)
