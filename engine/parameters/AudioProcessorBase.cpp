@@ -66,6 +66,12 @@ void AudioProcessorBase::killQueuedRamps()
     secondChangeQueue.forEachWaiting (kill);
 }
 
+void AudioProcessorBase::prefetchQueued() const noexcept
+{
+    firstChangeQueue.prefetchWaiting();
+    secondChangeQueue.prefetchWaiting();
+}
+
 Morvex_PatchManager* AudioProcessorBase::getPatchManager()
 {
     return patchManager;

@@ -40,6 +40,8 @@ public:
         a follower that waits in no queue rests on its target already: only a waiting one can
         hold a change or a running ramp (each step queues it for the next). */
     void killQueuedRamps();
+    /** Asks the cache for the followers waiting in the change queues, ahead of their drain. */
+    void prefetchQueued() const noexcept;
     virtual Morvex_PatchManager* getPatchManager();
     virtual void setAftertouchPressure (float pressure);
 

@@ -46,20 +46,35 @@ public:
         if (ready == 0)
             return 0;
 
-        int start1, size1, start2, size2;
-        fifo.prepareToRead (ready, start1, size1, start2, size2);
         // The entries are usually cold (a patch load queues dozens to each): fetch them all at once.
-        for (const auto& [start, size] : { std::pair { start1, size1 }, std::pair { start2, size2 } })
-            for (int i = start; i < start + size; ++i)
-                prefetch (ring[(size_t) i]);
-        for (const auto& [start, size] : { std::pair { start1, size1 }, std::pair { start2, size2 } })
-            for (int i = start; i < start + size; ++i)
-                if (auto* entry = ring[(size_t) i])
-                    visit (*entry);
-        return size1 + size2;
+        forEachSlot (ready, [] (const Parameter* entry) { prefetch (entry); });
+        forEachSlot (ready, [&visit] (Parameter* entry)
+        {
+            if (entry != nullptr)
+                visit (*entry);
+        });
+        return ready;
+    }
+
+    /** Asks the cache for the entries waiting now, ahead of the drain that takes them. */
+    void prefetchWaiting() const noexcept
+    {
+        if (const int ready = fifo.getNumReady(); ready > 0)
+            forEachSlot (ready, [] (const Parameter* entry) { prefetch (entry); });
     }
 
 private:
+    /** Calls f on the first `ready` waiting slots, oldest first. */
+    template <typename F>
+    void forEachSlot (int ready, F&& f) const
+    {
+        int start1, size1, start2, size2;
+        fifo.prepareToRead (ready, start1, size1, start2, size2);
+        for (const auto& [start, size] : { std::pair { start1, size1 }, std::pair { start2, size2 } })
+            for (int i = start; i < start + size; ++i)
+                f (ring[(size_t) i]);
+    }
+
     /** Asks the cache for the lines of a follower that a tick reads. */
     static void prefetch (const Parameter* entry) noexcept
     {

@@ -23,6 +23,13 @@ public:
         planned to. */
     void restartAttack() noexcept;
 
+    /** Asks the cache for the note state and the level a restart reads, ahead of a pass over many. */
+    void prefetchRestartState() const noexcept
+    {
+        prefetchNoteState();
+        __builtin_prefetch (&envelope);
+    }
+
     /** The envelope, with the notes a silent one kept applied first. */
     const dsp::AdsrLin& getEnvelope() noexcept;
 

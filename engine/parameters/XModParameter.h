@@ -48,7 +48,7 @@ public:
         __builtin_prefetch (this); // the ramp state sits in the object's first line
         __builtin_prefetch (&finalValue);
         lfo.prefetchNoteState();
-        envelope.prefetchNoteState();
+        envelope.prefetchRestartState();
     }
     /** Recomputes the modulators' times at the tempo service's tempo. */
     void updateTempo();

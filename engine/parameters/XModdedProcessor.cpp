@@ -85,6 +85,15 @@ void XModdedProcessor::noteOn (int note, float velocity)
     }
 }
 
+void XModdedProcessor::prefetchNoteStates() const noexcept
+{
+    constexpr size_t pointersPerLine = 64 / sizeof (XModParameter*);
+    for (size_t i = 0; i < xmodParameters.size(); i += pointersPerLine)
+        __builtin_prefetch (xmodParameters.data() + i);
+    for (const auto& states : noteStates)
+        __builtin_prefetch (&states);
+}
+
 void XModdedProcessor::markModulatorsStarted (bool started) noexcept
 {
     auto states = noteStates.begin();

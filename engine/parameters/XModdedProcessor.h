@@ -26,6 +26,9 @@ public:
         queued for its update, or, with false, not started. Only the note states are read,
         so the silent modulators (most) stay untouched. */
     void markModulatorsStarted (bool started) noexcept;
+    /** Asks the cache for what a note reads first of every XMod parameter: its note states and
+        its entry in the parameter list, ahead of the note's pass over them. */
+    void prefetchNoteStates() const noexcept;
     /** Re-reads the tempo from the tempo service for every XMod LFO and envelope. */
     void tempoChanged (float tempo) override;
 

@@ -66,6 +66,10 @@ public:
         MixerOutput::capacity samples, then the recorded filter paths' jobs run, and
         renderRecorded finishes the block into slots 0 and 1 as renderBlock would. */
     void renderFront (int numSamples);
+    /** After a patch change, asks the cache for what this voice's next parameter step reads
+        of its followers (those waiting in its queues and the modulated ones), so a caller can
+        overlap those misses with another voice's work. */
+    void prefetchParameterWork() const noexcept;
     MixerOutput& getRecordedOutput() noexcept { return mixer.getCore().getOutput(); }
     void renderRecorded();
     /** Adds the block's stereo output to a host buffer (left + right into channel 0 unless stereo). */
@@ -143,6 +147,7 @@ private:
     bool isSilent();
     /** The four stages in the order note events reach them: control, generator, sample and hold, mixer. */
     std::array<XModdedProcessor*, 4> stages() noexcept { return { &control, &generator, &sampleHold, &mixer }; }
+    std::array<const XModdedProcessor*, 4> stages() const noexcept { return { &control, &generator, &sampleHold, &mixer }; }
 
     WorkBufferBank& buffers;
     const int voiceIndex;

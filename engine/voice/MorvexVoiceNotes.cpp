@@ -10,6 +10,9 @@ constexpr float semitonePitch = 5461.3335f; // 16.16 octaves per semitone of a n
 
 void MorvexVoice::noteOn (int note, float velocity)
 {
+    // The stages' passes below then find their note states loaded together, not one by one.
+    for (const XModdedProcessor* stage : stages())
+        stage->prefetchNoteStates();
     currentNote = note;
     velocityMapper.process (velocity);
 

@@ -25,6 +25,19 @@ void MorvexVoice::renderFront (int numSamples)
     renderSubBlocks (std::min (numSamples, MixerOutput::capacity), true);
 }
 
+void MorvexVoice::prefetchParameterWork() const noexcept
+{
+    // Only a patch change or a fresh note leaves much to fetch; in other blocks the queues hold
+    // a few entries or none.
+    if (! (killRampsRequest.load() || patchChangeRequest.load()))
+        return;
+    prefetchQueued();
+    for (const XModdedProcessor* stage : stages())
+        stage->prefetchQueued();
+    for (const auto* follower : modulatedFollowers)
+        follower->prefetchNoteState();
+}
+
 void MorvexVoice::renderSubBlocks (int numSamples, bool deferred)
 {
     jassert (numSamples <= (int) buffers[0].size());

@@ -231,6 +231,9 @@ void Synthesiser::handlePitchWheel (int, int value)
 
 void Synthesiser::renderVoices (juce::AudioBuffer<float>& buffer, int startSample, int numSamples)
 {
+    // The first voice's followers load while the synthesiser's own parameters update.
+    if (! voiceList.empty())
+        voiceList.front()->voice.prefetchParameterWork();
     updateParameters (numSamples);
 
     if (allNotesOffPending.exchange (false))
@@ -242,8 +245,14 @@ void Synthesiser::renderVoices (juce::AudioBuffer<float>& buffer, int startSampl
             v->renderNextBlock (buffer, startSample, numSamples);
         return;
     }
-    for (auto* v : voiceList)
-        v->voice.renderFront (numSamples);
+    // Each voice's followers load while the voice before it renders: voices' states lie far
+    // apart, so their misses would otherwise come one voice at a time.
+    for (size_t i = 0; i < voiceList.size(); ++i)
+    {
+        if (i + 1 < voiceList.size())
+            voiceList[i + 1]->voice.prefetchParameterWork();
+        voiceList[i]->voice.renderFront (numSamples);
+    }
     runFilterPaths();
     for (auto* v : voiceList)
         v->addRecordedBlock (buffer, startSample, numSamples);
