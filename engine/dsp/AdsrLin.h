@@ -37,6 +37,8 @@ public:
     void restart_attack_from_zero() noexcept;
 
     double get_value() const noexcept { return value; }
+    /** Asks the cache for the running state (level, step and section), ahead of a pass over many. */
+    void prefetch_state() const noexcept { __builtin_prefetch (&value); }
     uint32_t get_section() const noexcept { return section; }
     int64_t get_remaining() const noexcept { return remaining; }
 

@@ -65,6 +65,9 @@ void MacroParameter::updateOffsets()
 {
     const SnapshotPublisher<Mappings>::ReadScope current (mappings);
     const float scale = pressureAmount * pressure + macroValue + velocityAmount * velocityTerm;
+    // The mapped followers are usually cold: ask for them all before the first is changed.
+    for (const auto& mapping : *current)
+        mapping.follower->prefetchChangeState();
     for (const auto& mapping : *current)
         applyOffset (*mapping.follower, scale * mapping.amount);
 }

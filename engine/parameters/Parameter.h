@@ -62,6 +62,16 @@ public:
     /** The last value the host delivered, macro offset included; reading it takes no ramp step. */
     float getTarget() const noexcept { return target.load(); }
 
+    /** Asks the cache for the lines a change or a tick reads of the follower (the three first),
+        ahead of a pass over many followers. */
+    void prefetchChangeState() const noexcept
+    {
+        const auto* bytes = reinterpret_cast<const char*> (this);
+        __builtin_prefetch (bytes);
+        __builtin_prefetch (bytes + 64);
+        __builtin_prefetch (bytes + 128);
+    }
+
     /** Called by the owner's drain for each entry it takes out, before ticking it. */
     void takenFromQueue() noexcept { queued.store (false); }
 

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "engine/parameters/Parameter.h"
+
 #include <juce_core/juce_core.h>
 
 #include <array>
 #include <utility>
-
-class Parameter;
 
 /** A lock-free ring of follower pointers with one producer and one consumer:
     the framework's FIFO index rule over 8192 slots, so at most 8191 entries
@@ -47,7 +47,7 @@ public:
             return 0;
 
         // The entries are usually cold (a patch load queues dozens to each): fetch them all at once.
-        forEachSlot (ready, [] (const Parameter* entry) { prefetch (entry); });
+        forEachSlot (ready, prefetch);
         forEachSlot (ready, [&visit] (Parameter* entry)
         {
             if (entry != nullptr)
@@ -60,10 +60,16 @@ public:
     void prefetchWaiting() const noexcept
     {
         if (const int ready = fifo.getNumReady(); ready > 0)
-            forEachSlot (ready, [] (const Parameter* entry) { prefetch (entry); });
+            forEachSlot (ready, prefetch);
     }
 
 private:
+    static void prefetch (const Parameter* entry) noexcept
+    {
+        if (entry != nullptr)
+            entry->prefetchChangeState();
+    }
+
     /** Calls f on the first `ready` waiting slots, oldest first. */
     template <typename F>
     void forEachSlot (int ready, F&& f) const
@@ -73,17 +79,6 @@ private:
         for (const auto& [start, size] : { std::pair { start1, size1 }, std::pair { start2, size2 } })
             for (int i = start; i < start + size; ++i)
                 f (ring[(size_t) i]);
-    }
-
-    /** Asks the cache for the lines of a follower that a tick reads. */
-    static void prefetch (const Parameter* entry) noexcept
-    {
-        if (entry == nullptr)
-            return;
-        const auto* bytes = reinterpret_cast<const char*> (entry);
-        __builtin_prefetch (bytes);
-        __builtin_prefetch (bytes + 64);
-        __builtin_prefetch (bytes + 128);
     }
 
     juce::AbstractFifo fifo { bufferSize };

@@ -27,7 +27,7 @@ public:
     void prefetchRestartState() const noexcept
     {
         prefetchNoteState();
-        __builtin_prefetch (&envelope);
+        envelope.prefetch_state();
     }
 
     /** The envelope, with the notes a silent one kept applied first. */
