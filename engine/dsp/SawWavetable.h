@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/dsp/Interpolator.h"
+#include "engine/dsp/LargePageMemory.h"
 #include "engine/dsp/WavetableData.h"
 
 #include <vector>
@@ -29,7 +30,7 @@ private:
     SawWavetable();
 
     std::vector<short> samples;
-    std::vector<Segment> segmentTable;
+    std::vector<Segment, LargePageAllocator<Segment>> segmentTable;
 };
 
 } // namespace dsp

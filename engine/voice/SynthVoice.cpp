@@ -1,5 +1,7 @@
 #include "engine/voice/SynthVoice.h"
 
+static_assert (alignof (SynthVoice) <= LargePageMemory::alignment, "voices are placed at this alignment");
+
 SynthVoice::SynthVoice (int voiceIndex, WorkBufferBank& bank, juce::AudioProcessorValueTreeState& tree,
                         vaxo::TimeUnit& timeUnit, MacroManager& macroManager,
                         juce::SynthesiserVoice*& lastAllocatedVoice)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/dsp/LargePageMemory.h"
 #include "engine/stages/Filter.h"
 #include "engine/voice/KeyboardMode.h"
 #include "engine/voice/MorvexVoice.h"
@@ -43,6 +44,10 @@ public:
     void silence();
     /** True when the voice's own keyboard stack holds the note. */
     bool keyboardHolds (int note) const noexcept;
+
+    // A patch change reaches all over each voice: voices live in large pages.
+    static void* operator new (std::size_t size) { return LargePageMemory::allocate (size); }
+    static void operator delete (void* block, std::size_t size) noexcept { LargePageMemory::release (block, size); }
 
     MorvexVoice voice;
     float sampleRate = 48000.0f;

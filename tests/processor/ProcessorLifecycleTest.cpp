@@ -1,3 +1,4 @@
+#include "engine/dsp/LargePageMemory.h"
 #include "engine/parameters/ParameterIDs.h"
 #include "engine/parameters/StateNodes.h"
 #include "patches/KV_GzipHandler.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 
 namespace
 {
@@ -126,3 +128,24 @@ TEST_F(ProcessorLifecycle, ManyProcessorsBuiltAndDestroyedInARow)
     EXPECT_TRUE(scratch.propertiesFile().existsAsFile());
 }
 } // namespace
+
+TEST_F(ProcessorLifecycle, AProcessorMadeAfterAnotherIsDroppedTakesItsVoicesMemory)
+{
+    if (!LargePageMemory::isPooled())
+        GTEST_SKIP() << "voices come from the ordinary heap here";
+    const auto voiceAddresses = [](Morvex3AudioProcessor& processor)
+    {
+        std::set<const void*> addresses;
+        auto& synth = processor.getSynthesiser();
+        for (int i = 0; i < synth.getNumVoices(); ++i)
+            addresses.insert(synth.getVoice(i));
+        return addresses;
+    };
+    auto first = std::make_unique<Morvex3AudioProcessor>();
+    const auto firstVoices = voiceAddresses(*first);
+    ASSERT_EQ(firstVoices.size(), 16u);
+    first.reset();
+
+    Morvex3AudioProcessor second;
+    EXPECT_EQ(voiceAddresses(second), firstVoices);
+}
