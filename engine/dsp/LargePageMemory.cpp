@@ -8,8 +8,17 @@
 #include <utility>
 #include <vector>
 
-// A sanitizer keeps its eye on the ordinary heap only.
-#if defined(__linux__) && ! defined(__SANITIZE_ADDRESS__) && ! defined(__SANITIZE_THREAD__)
+// A sanitizer keeps its eye on the ordinary heap only: it would not see the blocks, nor what
+// they point to. GCC names a sanitized build by macro, Clang by feature.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    #define MORVEX_SANITIZED 1
+#elif defined(__has_feature)
+    #if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+        #define MORVEX_SANITIZED 1
+    #endif
+#endif
+
+#if defined(__linux__) && ! defined(MORVEX_SANITIZED)
     #define MORVEX_LARGE_PAGES 1
     #include <sys/mman.h>
 #else
