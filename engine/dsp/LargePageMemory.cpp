@@ -33,6 +33,12 @@ constexpr std::size_t roundedUp (std::size_t n, std::size_t step) noexcept
 }
 
 #if MORVEX_LARGE_PAGES
+// What a request of size takes from a region, so a release notes the block as allocate carved it.
+constexpr std::size_t blockBytes (std::size_t size) noexcept
+{
+    return roundedUp (std::max<std::size_t> (size, 1), LargePageMemory::alignment);
+}
+
 constexpr std::size_t largePage = std::size_t { 2 } << 20;
 constexpr std::size_t regionPages = 16; // the voices of a few processors and the wavetable
 
@@ -73,7 +79,7 @@ std::byte* mapRegion (std::size_t length)
 void* LargePageMemory::allocate (std::size_t size)
 {
 #if MORVEX_LARGE_PAGES
-    const std::size_t bytes = roundedUp (std::max<std::size_t> (size, 1), alignment);
+    const std::size_t bytes = blockBytes (size);
     auto& p = pool();
     const std::lock_guard<std::mutex> lock (p.mutex);
 
@@ -113,7 +119,7 @@ void LargePageMemory::release (void* block, std::size_t size) noexcept
     const std::lock_guard<std::mutex> lock (p.mutex);
     try
     {
-        p.freed.emplace_back (roundedUp (std::max<std::size_t> (size, 1), alignment), block);
+        p.freed.emplace_back (blockBytes (size), block);
     }
     catch (const std::bad_alloc&)
     {
