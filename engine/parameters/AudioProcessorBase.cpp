@@ -95,13 +95,7 @@ bool AudioProcessorBase::initialiseParameter (Parameter& follower, std::function
     follower.setHostID (id);
     follower.setSampleRate (sampleRate);
     follower.attachToValueTreeParameter (parameterTree, id);
-    installQueuePushes (follower);
+    follower.setQueues (&firstChangeQueue, &secondChangeQueue);
     followers.push_back (&follower);
     return true;
-}
-
-void AudioProcessorBase::installQueuePushes (Parameter& follower)
-{
-    follower.setQueuePushes ([this, &follower] { return firstChangeQueue.push (&follower); },
-                             [this, &follower] { return secondChangeQueue.push (&follower); });
 }

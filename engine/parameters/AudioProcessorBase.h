@@ -54,9 +54,6 @@ public:
     const std::vector<Parameter*>& getFollowers() const noexcept { return followers; }
 
 protected:
-    /** Binds a follower's two queue pushes to this object's change queues. */
-    void installQueuePushes (Parameter& follower);
-
     juce::AudioProcessorValueTreeState& parameterTree;
     std::vector<Parameter*> followers;
     ParameterChangeQueue firstChangeQueue;

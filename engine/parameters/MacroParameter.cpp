@@ -27,7 +27,7 @@ void MacroParameter::attachToValueTreeParameter (juce::AudioProcessorValueTreeSt
     if (auto* macro = dynamic_cast<KV_MacroProcessorParameter*> (tree.getParameter (id)))
         mappings.publish (resolve (macro->getMappingTree()));
 
-    if (hasFirstQueuePush())
+    if (hasFirstQueue())
         pushOntoFirstQueue();
 }
 
@@ -109,7 +109,7 @@ std::unique_ptr<const MacroParameter::Mappings> MacroParameter::resolve (const j
 
 void MacroParameter::publish (const juce::ValueTree& mappingTree)
 {
-    if (! hasFirstQueuePush())
+    if (! hasFirstQueue())
         return;
 
     std::vector<RampedParameter*> previous;

@@ -82,12 +82,7 @@ void Modulator::setQueues (ParameterChangeQueue& first, ParameterChangeQueue& se
 void Modulator::initialiseParameter (juce::AudioProcessorValueTreeState& tree, Parameter& subParameter,
                                      const juce::String& id, Parameter::Setter setter)
 {
-    auto pushOnto = [&subParameter] (ParameterChangeQueue* queue) -> Parameter::QueuePush {
-        if (queue == nullptr)
-            return {};
-        return [queue, &subParameter] { return queue->push (&subParameter); };
-    };
-    subParameter.setQueuePushes (pushOnto (firstQueue), pushOnto (secondQueue));
+    subParameter.setQueues (firstQueue, secondQueue);
     subParameter.setSampleRate (sampleRate);
     subParameter.setSetter ([this, apply = std::move (setter)] (float value) {
         applyWaitingNotes();

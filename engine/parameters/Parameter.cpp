@@ -2,6 +2,7 @@
 
 #include "engine/parameters/KV_ProcessorParameterBase.h"
 #include "engine/parameters/MessageThread.h"
+#include "engine/parameters/ParameterChangeQueue.h"
 
 #include <cmath>
 
@@ -89,10 +90,10 @@ void Parameter::queueRealtimeUpdate()
     pushOntoSecondQueue();
 }
 
-void Parameter::setQueuePushes (QueuePush first, QueuePush second)
+void Parameter::setQueues (ParameterChangeQueue* first, ParameterChangeQueue* second) noexcept
 {
-    firstQueuePush = std::move (first);
-    secondQueuePush = std::move (second);
+    firstQueue = first;
+    secondQueue = second;
 }
 
 bool Parameter::ignoresChange (float normalisedValue) const noexcept
@@ -119,12 +120,12 @@ void Parameter::setTarget (float newTarget) noexcept
     changed.store (true);
 }
 
-void Parameter::pushOnto (const QueuePush& push)
+void Parameter::pushOnto (ParameterChangeQueue* queue) noexcept
 {
-    if (! push || queued.exchange (true))
+    if (queue == nullptr || queued.exchange (true))
         return;
 
     // A dropped push must not leave the follower marked as waiting, or it would never be queued again.
-    if (! push())
+    if (! queue->push (this))
         queued.store (false);
 }

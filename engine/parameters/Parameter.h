@@ -6,6 +6,7 @@
 #include <functional>
 
 class KV_ProcessorParameterBase;
+class ParameterChangeQueue;
 
 /** The engine-side image of one host parameter. It listens to its host
     parameter, turns each change into a target in the parameter's own units
@@ -20,8 +21,6 @@ class Parameter : public juce::AudioProcessorParameter::Listener
 {
 public:
     using Setter = std::function<void (float)>;
-    /** Pushes the follower onto one change queue; false when the queue was full. */
-    using QueuePush = std::function<bool()>;
 
     Parameter() = default;
     ~Parameter() override;
@@ -44,7 +43,8 @@ public:
     // Registration, on the message thread before audio runs.
     void setSetter (Setter newSetter) { setter = std::move (newSetter); }
     void setHostID (const juce::String& id) { hostID = id; }
-    void setQueuePushes (QueuePush first, QueuePush second);
+    /** The owner's two change queues, on which the follower queues itself; null leaves it unqueued. */
+    void setQueues (ParameterChangeQueue* first, ParameterChangeQueue* second) noexcept;
     /** Registration: the setter leaves its owner as it is when handed the value it was last
         handed, so a change to the value a resting follower already holds is dropped instead
         of queued (a patch load sets every parameter, and most keep their values). */
@@ -87,9 +87,9 @@ protected:
     /** Stores a new target and marks it changed. */
     void setTarget (float newTarget) noexcept;
 
-    void pushOntoFirstQueue() { pushOnto (firstQueuePush); }
-    void pushOntoSecondQueue() { pushOnto (secondQueuePush); }
-    bool hasFirstQueuePush() const noexcept { return static_cast<bool> (firstQueuePush); }
+    void pushOntoFirstQueue() noexcept { pushOnto (firstQueue); }
+    void pushOntoSecondQueue() noexcept { pushOnto (secondQueue); }
+    bool hasFirstQueue() const noexcept { return firstQueue != nullptr; }
 
     // What a tick, a ramp kill or a drain reads comes first, in the line of the object's start.
     std::atomic<float> target { 0.0f };
@@ -108,13 +108,14 @@ protected:
     std::atomic<bool> repeatedValuesIgnored { false }; // may change on the audio thread
     bool modulated = false;
     Setter setter;
-    QueuePush firstQueuePush;
-    QueuePush secondQueuePush;
+    // Plain pointers rather than callbacks: a tick's re-queue then reads no further line.
+    ParameterChangeQueue* firstQueue = nullptr;
+    ParameterChangeQueue* secondQueue = nullptr;
     juce::RangedAudioParameter* hostParameter = nullptr;
     juce::String hostID;
 
 private:
-    void pushOnto (const QueuePush& push);
+    void pushOnto (ParameterChangeQueue* queue) noexcept;
 
     KV_ProcessorParameterBase* hostFlags = nullptr;
 

@@ -24,7 +24,7 @@ void RampedQueueableParameter::attachToValueTreeParameter (juce::AudioProcessorV
     RampedParameter::attachToValueTreeParameter (tree, id);
 
     // Only when re-attached after registration, which installs the pushes after attaching.
-    if (hasFirstQueuePush())
+    if (hasFirstQueue())
         pushOntoFirstQueue();
 }
 

@@ -29,7 +29,7 @@ bool XModdedProcessor::initialiseXModParameter (XModParameter& follower, std::fu
     follower.setSetter (std::move (setter));
     follower.setHostID (id);
     follower.setSampleRate (sampleRate);
-    installQueuePushes (follower);
+    follower.setQueues (&firstChangeQueue, &secondChangeQueue);
     follower.setModulatorQueues (firstChangeQueue, secondChangeQueue);
     follower.attachToValueTreeParameter (parameterTree, id);
     follower.setRateMultiplier (rateMultiplier);
