@@ -14,14 +14,22 @@ inline __m128d select(__m128d mask, __m128d whereSet, __m128d elsewhere) noexcep
     return _mm_or_pd(_mm_and_pd(mask, whereSet), _mm_andnot_pd(mask, elsewhere));
 }
 
-// c[0] + z (c[1] + z (c[2] + ...)).
+// c[0] + c[1] z + c[2] z^2 + ..., in Estrin's order: pairs, then pairs of pairs, so the
+// chain is a few steps deep instead of one step per coefficient.
 template <std::size_t N>
 inline __m128d polynomial(__m128d z, const std::array<double, N>& c) noexcept
 {
-    __m128d sum = _mm_set1_pd(c[N - 1]);
-    for (std::size_t k = N - 1; k-- > 0;)
-        sum = _mm_add_pd(_mm_set1_pd(c[k]), _mm_mul_pd(z, sum));
-    return sum;
+    std::array<__m128d, (N + 1) / 2> terms;
+    for (std::size_t k = 0; k < N; k += 2)
+        terms[k / 2] = k + 1 < N ? _mm_add_pd(_mm_set1_pd(c[k]), _mm_mul_pd(z, _mm_set1_pd(c[k + 1]))) : _mm_set1_pd(c[k]);
+    __m128d power = _mm_mul_pd(z, z);
+    for (std::size_t count = terms.size(); count > 1; count = (count + 1) / 2)
+    {
+        for (std::size_t k = 0; k < count; k += 2)
+            terms[k / 2] = k + 1 < count ? _mm_add_pd(terms[k], _mm_mul_pd(power, terms[k + 1])) : terms[k];
+        power = _mm_mul_pd(power, power);
+    }
+    return terms[0];
 }
 
 // atan in both lanes to within a few units in the last place: above 1 through
