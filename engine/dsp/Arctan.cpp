@@ -1,112 +1,99 @@
 #include "engine/dsp/Arctan.h"
 
-#include <array>
+#include "engine/dsp/CpuFeatures.h"
 
-#include <emmintrin.h>
+#include <immintrin.h>
 
 namespace
 {
 constexpr double twoOverPi = 0.6366197723675814;
 constexpr double pi = 3.141592653589793;
 
-inline __m128d select(__m128d mask, __m128d whereSet, __m128d elsewhere) noexcept
-{
-    return _mm_or_pd(_mm_and_pd(mask, whereSet), _mm_andnot_pd(mask, elsewhere));
-}
-
-// c[0] + c[1] z + c[2] z^2 + ..., in Estrin's order: pairs, then pairs of pairs, so the
-// chain is a few steps deep instead of one step per coefficient.
-template <std::size_t N>
-inline __m128d polynomial(__m128d z, const std::array<double, N>& c) noexcept
-{
-    std::array<__m128d, (N + 1) / 2> terms;
-    for (std::size_t k = 0; k < N; k += 2)
-        terms[k / 2] = k + 1 < N ? _mm_add_pd(_mm_set1_pd(c[k]), _mm_mul_pd(z, _mm_set1_pd(c[k + 1]))) : _mm_set1_pd(c[k]);
-    __m128d power = _mm_mul_pd(z, z);
-    for (std::size_t count = terms.size(); count > 1; count = (count + 1) / 2)
-    {
-        for (std::size_t k = 0; k < count; k += 2)
-            terms[k / 2] = k + 1 < count ? _mm_add_pd(terms[k], _mm_mul_pd(power, terms[k + 1])) : terms[k];
-        power = _mm_mul_pd(power, power);
+// The operations both widths spell alike, from their intrinsics' prefix and integer type.
+#define MORVEX_SHARED_LANE_OPERATIONS(prefix, integer)                                                       \
+    inline Lanes set(double d) noexcept { return prefix##_set1_pd(d); }                                       \
+    inline Lanes add(Lanes a, Lanes b) noexcept { return prefix##_add_pd(a, b); }                             \
+    inline Lanes sub(Lanes a, Lanes b) noexcept { return prefix##_sub_pd(a, b); }                             \
+    inline Lanes mul(Lanes a, Lanes b) noexcept { return prefix##_mul_pd(a, b); }                             \
+    inline Lanes div(Lanes a, Lanes b) noexcept { return prefix##_div_pd(a, b); }                             \
+    inline Lanes bitAnd(Lanes a, Lanes b) noexcept { return prefix##_and_pd(a, b); }                          \
+    inline Lanes bitAndNot(Lanes a, Lanes b) noexcept { return prefix##_andnot_pd(a, b); }                    \
+    inline Lanes bitOr(Lanes a, Lanes b) noexcept { return prefix##_or_pd(a, b); }                            \
+    inline Lanes mantissaOf(Lanes u) noexcept                                                                 \
+    {                                                                                                         \
+        const auto bits = prefix##_and_##integer(prefix##_castpd_##integer(u), prefix##_set1_epi64x(0x000FFFFFFFFFFFFFll)); \
+        return prefix##_cast##integer##_pd(prefix##_or_##integer(bits, prefix##_set1_epi64x(0x3FF0000000000000ll))); \
+    }                                                                                                         \
+    /* The exponent's bits under the exponent of 2^52, less 2^52. */                                          \
+    inline Lanes exponentOf(Lanes u) noexcept                                                                 \
+    {                                                                                                         \
+        const auto shifted = prefix##_srli_epi64(prefix##_castpd_##integer(u), 52);                           \
+        return sub(prefix##_cast##integer##_pd(prefix##_or_##integer(shifted, prefix##_set1_epi64x(0x4330000000000000ll))), \
+                   set(4503599627370496.0));                                                                  \
     }
-    return terms[0];
-}
 
-// atan in both lanes to within a few units in the last place: above 1 through
-// pi/2 - atan(1/x), then around the nearest tan(k pi/12), where the series converges fast.
-inline __m128d arctangent(__m128d x) noexcept
+namespace twoLanes
 {
-    // (-1)^k / (2k + 1), k = 1 .. 10: enough for |t| <= tan(pi/24).
-    static constexpr std::array<double, 10> series { -1.0 / 3.0,  1.0 / 5.0,  -1.0 / 7.0,  1.0 / 9.0,  -1.0 / 11.0,
-                                                     1.0 / 13.0, -1.0 / 15.0, 1.0 / 17.0, -1.0 / 19.0, 1.0 / 21.0 };
-    const __m128d signBit = _mm_set1_pd(-0.0);
-    const __m128d one = _mm_set1_pd(1.0);
-    const __m128d a = _mm_andnot_pd(signBit, x);
-    const __m128d inverted = _mm_cmpgt_pd(a, one);
-    const __m128d r = select(inverted, _mm_div_pd(one, a), a);
-
-    const __m128d near1 = _mm_cmpgt_pd(r, _mm_set1_pd(0.13165249758739585)); // tan(pi/24)
-    const __m128d near2 = _mm_cmpgt_pd(r, _mm_set1_pd(0.41421356237309505)); // tan(3 pi/24)
-    const __m128d near3 = _mm_cmpgt_pd(r, _mm_set1_pd(0.76732698797895998)); // tan(5 pi/24)
-    const __m128d centre = select(near3, one, select(near2, _mm_set1_pd(0.57735026918962576),
-                                                     _mm_and_pd(near1, _mm_set1_pd(0.26794919243112270))));
-    const __m128d angle = select(near3, _mm_set1_pd(pi / 4.0), select(near2, _mm_set1_pd(pi / 6.0),
-                                                                      _mm_and_pd(near1, _mm_set1_pd(pi / 12.0))));
-    const __m128d t = _mm_div_pd(_mm_sub_pd(r, centre), _mm_add_pd(one, _mm_mul_pd(r, centre)));
-    const __m128d t2 = _mm_mul_pd(t, t);
-    const __m128d reduced = _mm_add_pd(angle, _mm_add_pd(t, _mm_mul_pd(_mm_mul_pd(t, t2), polynomial(t2, series))));
-    const __m128d magnitude = select(inverted, _mm_sub_pd(_mm_set1_pd(pi / 2.0), reduced), reduced);
-    return _mm_or_pd(magnitude, _mm_and_pd(x, signBit));
-}
-
-// Natural logarithm in both lanes of finite u >= 1, to within a few units in the last
-// place: u = 2^e m with m in [sqrt(1/2), sqrt(2)], log m = 2 atanh((m - 1) / (m + 1)).
-inline __m128d logarithm(__m128d u) noexcept
+using Lanes = __m128d;
+constexpr int width = 2;
+MORVEX_SHARED_LANE_OPERATIONS(_mm, si128)
+inline Lanes greater(Lanes a, Lanes b) noexcept { return _mm_cmpgt_pd(a, b); }
+inline Lanes atLeast(Lanes a, Lanes b) noexcept { return _mm_cmpge_pd(a, b); }
+inline bool allSet(Lanes mask) noexcept { return _mm_movemask_pd(mask) == 3; }
+inline Lanes previous(double last, Lanes v) noexcept { return _mm_unpacklo_pd(_mm_set_sd(last), v); }
+inline double lastLane(Lanes v) noexcept { return _mm_cvtsd_f64(_mm_unpackhi_pd(v, v)); }
+inline Lanes load(const float* v) noexcept { return _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(v)))); }
+inline void storeTimes(float* v, Lanes y, float gain) noexcept
 {
-    // 1 / (2k + 1), k = 1 .. 11: enough for |s| <= (sqrt(2) - 1) / (sqrt(2) + 1).
-    static constexpr std::array<double, 11> series { 1.0 / 3.0,  1.0 / 5.0,  1.0 / 7.0,  1.0 / 9.0,
-                                                     1.0 / 11.0, 1.0 / 13.0, 1.0 / 15.0, 1.0 / 17.0,
-                                                     1.0 / 19.0, 1.0 / 21.0, 1.0 / 23.0 };
-    const __m128i bits = _mm_castpd_si128(u);
-    const __m128i mantissaBits = _mm_set1_epi64x(0x000FFFFFFFFFFFFFll);
-    const __m128i exponentOfOne = _mm_set1_epi64x(0x3FF0000000000000ll);
-    __m128d m = _mm_castsi128_pd(_mm_or_si128(_mm_and_si128(bits, mantissaBits), exponentOfOne));
-    // The biased exponents sit in the low halves of the two 64-bit lanes.
-    const __m128i biased = _mm_shuffle_epi32(_mm_srli_epi64(bits, 52), _MM_SHUFFLE(3, 1, 2, 0));
-    const __m128d large = _mm_cmpgt_pd(m, _mm_set1_pd(1.4142135623730951));
-    m = select(large, _mm_mul_pd(m, _mm_set1_pd(0.5)), m);
-    const __m128d one = _mm_set1_pd(1.0);
-    const __m128d e = _mm_add_pd(_mm_sub_pd(_mm_cvtepi32_pd(biased), _mm_set1_pd(1023.0)), _mm_and_pd(large, one));
-
-    const __m128d s = _mm_div_pd(_mm_sub_pd(m, one), _mm_add_pd(m, one));
-    const __m128d twice = _mm_add_pd(s, s);
-    const __m128d s2 = _mm_mul_pd(s, s);
-    const __m128d logM = _mm_add_pd(twice, _mm_mul_pd(_mm_mul_pd(twice, s2), polynomial(s2, series)));
-    return _mm_add_pd(_mm_mul_pd(e, _mm_set1_pd(0.6931471805599453)), logM);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(v), _mm_castps_si128(_mm_mul_ps(_mm_cvtpd_ps(y), _mm_set1_ps(gain))));
 }
+#include "engine/dsp/ArctanLanes.inl"
+} // namespace twoLanes
 
-inline __m128d curve(__m128d x) noexcept
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
+#pragma GCC push_options
+#pragma GCC target("avx2")
+#endif
+namespace fourLanes
 {
-    return _mm_mul_pd(_mm_set1_pd(twoOverPi), arctangent(_mm_mul_pd(_mm_set1_pd(1.8), x)));
-}
-
-inline __m128d antiderivative(__m128d x) noexcept
+using Lanes = __m256d;
+constexpr int width = 4;
+MORVEX_SHARED_LANE_OPERATIONS(_mm256, si256)
+// The SSE2 comparisons' predicates: ordered, signalling.
+inline Lanes greater(Lanes a, Lanes b) noexcept { return _mm256_cmp_pd(a, b, _CMP_GT_OS); }
+inline Lanes atLeast(Lanes a, Lanes b) noexcept { return _mm256_cmp_pd(a, b, _CMP_GE_OS); }
+inline bool allSet(Lanes mask) noexcept { return _mm256_movemask_pd(mask) == 15; }
+inline Lanes previous(double last, Lanes v) noexcept
 {
-    const __m128d slope = _mm_mul_pd(x, arctangent(_mm_mul_pd(_mm_set1_pd(1.8), x)));
-    const __m128d squared = _mm_mul_pd(_mm_mul_pd(_mm_set1_pd(3.24), x), x);
-    const __m128d area = _mm_mul_pd(_mm_set1_pd(0.277776), logarithm(_mm_add_pd(_mm_set1_pd(1.0), squared)));
-    return _mm_mul_pd(_mm_set1_pd(twoOverPi), _mm_sub_pd(slope, area));
+    return _mm256_blend_pd(_mm256_permute4x64_pd(v, _MM_SHUFFLE(2, 1, 0, 0)), _mm256_set1_pd(last), 1);
 }
+inline double lastLane(Lanes v) noexcept
+{
+    const __m128d high = _mm256_extractf128_pd(v, 1);
+    return _mm_cvtsd_f64(_mm_unpackhi_pd(high, high));
+}
+inline Lanes load(const float* v) noexcept { return _mm256_cvtps_pd(_mm_loadu_ps(v)); }
+inline void storeTimes(float* v, Lanes y, float gain) noexcept { _mm_storeu_ps(v, _mm_mul_ps(_mm256_cvtpd_ps(y), _mm_set1_ps(gain))); }
+#include "engine/dsp/ArctanLanes.inl"
+} // namespace fourLanes
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
+#pragma GCC pop_options
+#endif
+#undef MORVEX_SHARED_LANE_OPERATIONS
 } // namespace
 
 double KV_Arctan::func(double x) const noexcept
 {
-    return _mm_cvtsd_f64(curve(_mm_set1_pd(x)));
+    return _mm_cvtsd_f64(twoLanes::curve(_mm_set1_pd(x)));
 }
 
 double KV_Arctan::func_AD1(double x) const noexcept
 {
-    return _mm_cvtsd_f64(antiderivative(_mm_set1_pd(x)));
+    return _mm_cvtsd_f64(twoLanes::antiderivative(_mm_set1_pd(x)));
 }
 
 float KV_Arctan::process(float v) noexcept
@@ -117,34 +104,19 @@ float KV_Arctan::process(float v) noexcept
 
 void KV_Arctan::process_block(float* v, int count) noexcept
 {
-    const __m128d signBit = _mm_set1_pd(-0.0);
-    const __m128d minimumStep = _mm_set1_pd(threshold);
-    for (int i = 0; i < count; i += 2)
+    int done = 0;
+    if (dsp::cpu::hasAvx2())
     {
-        const bool pair = i + 1 < count;
-        const __m128d x0 = _mm_set_pd(pair ? (double) v[i + 1] : (double) v[i], (double) v[i]);
-        const __m128d A0 = antiderivative(x0);
-        // Each lane's previous input and antiderivative: the last pair's, then lane 0's.
-        const __m128d previousX = _mm_unpacklo_pd(_mm_set_sd(x1), x0);
-        const __m128d previousA = _mm_unpacklo_pd(_mm_set_sd(A1), A0);
-        const __m128d step = _mm_sub_pd(x0, previousX);
-        const __m128d meanSlope = _mm_div_pd(_mm_sub_pd(A0, previousA), step);
-        // Too small a step would divide rounding noise: the curve at the midpoint instead,
-        // which is rare enough to be worked out only when a lane needs it.
-        const __m128d wideEnough = _mm_cmpge_pd(_mm_andnot_pd(signBit, step), minimumStep);
-        const __m128d y = _mm_movemask_pd(wideEnough) == 3
-                              ? meanSlope
-                              : select(wideEnough, meanSlope,
-                                       curve(_mm_mul_pd(_mm_add_pd(previousX, x0), _mm_set1_pd(0.5))));
-
-        alignas(16) std::array<double, 2> out, inputs, antiderivatives;
-        _mm_store_pd(out.data(), y);
-        _mm_store_pd(inputs.data(), x0);
-        _mm_store_pd(antiderivatives.data(), A0);
-        const std::size_t lanes = pair ? 2 : 1;
-        for (std::size_t k = 0; k < lanes; ++k)
-            v[(std::size_t) i + k] = (float) out[k] * 1.8f;
-        x1 = inputs[lanes - 1];
-        A1 = antiderivatives[lanes - 1];
+        done = count - count % fourLanes::width;
+        fourLanes::shapeGroups(v, done, x1, A1, threshold);
+    }
+    const int pairs = done + (count - done) / 2 * 2;
+    twoLanes::shapeGroups(v + done, pairs - done, x1, A1, threshold);
+    if (pairs < count)
+    {
+        // The last odd sample, twice: the second lane's step is 0, and its output is left out.
+        float last[2] { v[pairs], v[pairs] };
+        twoLanes::shapeGroups(last, 2, x1, A1, threshold);
+        v[pairs] = last[0];
     }
 }

@@ -11,7 +11,8 @@ public:
 
 // (2/pi) atan(1.8 x), shaped with first-order antiderivative anti-aliasing:
 // each output is the mean of the curve between the previous and the current input.
-// The curve and its antiderivative are evaluated two samples to an SSE register.
+// The curve and its antiderivative are evaluated four samples to an AVX2 register where the
+// processor has AVX2, else two to an SSE2 register, with the same bits either way.
 class KV_Arctan final : public KV_SoftClip
 {
 public:

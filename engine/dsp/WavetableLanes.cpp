@@ -1,5 +1,7 @@
 #include "engine/dsp/WavetableLanes.h"
 
+#include "engine/dsp/CpuFeatures.h"
+
 #include <immintrin.h>
 
 namespace dsp::wavetable_lanes
@@ -101,18 +103,11 @@ MORVEX_AVX2 void read_avx2 (const Segment* level, uint64_t& phase_a, uint64_t& p
     phase_a = (phase_a + (uint64_t) n * step) & mask;
     phase_b = (phase_b + (uint64_t) n * step) & mask;
 }
-
-// At start-up, so no first call on the audio thread waits for an initialisation.
-const bool avx2Supported = []
-{
-    __builtin_cpu_init();
-    return __builtin_cpu_supports ("avx2") != 0;
-}();
 } // namespace
 
 bool available() noexcept
 {
-    return avx2Supported;
+    return cpu::hasAvx2();
 }
 
 void read_saw_pulse (const Segment* level, uint64_t& phase_a, uint64_t& phase_b, uint64_t step, uint64_t mask,

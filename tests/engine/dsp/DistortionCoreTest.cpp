@@ -69,6 +69,8 @@ TEST(KV_Arctan, CurveAndAntiderivativeMatchTheirClosedForms)
 
 TEST(KV_Arctan, BlocksOfAnyLengthMatchSampleBySample)
 {
+    // Where the processor has AVX2, blocks run four lanes to a register and single samples two:
+    // both must give the same bits.
     std::vector<float> input(37);
     for (size_t i = 0; i < input.size(); ++i)
         input[i] = 3.0f * (float) std::sin(0.4 * (double) i);
