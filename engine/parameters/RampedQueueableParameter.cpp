@@ -23,7 +23,7 @@ void RampedQueueableParameter::attachToValueTreeParameter (juce::AudioProcessorV
 {
     RampedParameter::attachToValueTreeParameter (tree, id);
 
-    // Only when re-attached after registration, which installs the pushes after attaching.
+    // Only when re-attached after registration, which hands over the queues after attaching.
     if (hasFirstQueue())
         pushOntoFirstQueue();
 }
