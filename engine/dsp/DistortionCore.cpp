@@ -1,5 +1,7 @@
 #include "engine/dsp/DistortionCore.h"
 
+#include "engine/dsp/StaggeredCascade.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -22,41 +24,57 @@ void KV_OversamplingFilter::prepare(float oversampledRate) noexcept
 
 void KV_OversamplingFilter::reset() noexcept
 {
-    state = {};
+    low = {};
+    band = {};
 }
 
-float KV_OversamplingFilter::step(float x, State& s) const noexcept
+struct KV_OversamplingFilter::Lanes
 {
-    for (size_t k = 0; k < 4; ++k)
+    __m128 m00, m01, m10, m11, n0, n1;
+    __m128 low, band;
+
+    explicit Lanes(const KV_OversamplingFilter& f) noexcept
+        : m00(_mm_set1_ps(f.m00)), m01(_mm_set1_ps(f.m01)), m10(_mm_set1_ps(f.m10)), m11(_mm_set1_ps(f.m11)),
+          n0(_mm_set1_ps(f.n0)), n1(_mm_set1_ps(f.n1)), low(_mm_loadu_ps(f.low.data())),
+          band(_mm_loadu_ps(f.band.data()))
     {
-        float& l = s.low[k];
-        float& b = s.band[k];
-        const float nextLow = m00 * l + m01 * b + n0 * x;
-        b = m10 * l + m11 * b + n1 * x;
-        x = l = nextLow;
     }
-    return x;
-}
+
+    void storeInto(KV_OversamplingFilter& f) const noexcept
+    {
+        _mm_storeu_ps(f.low.data(), low);
+        _mm_storeu_ps(f.band.data(), band);
+    }
+
+    __m128 step(__m128 in) noexcept
+    {
+        const __m128 nextLow = _mm_add_ps(_mm_add_ps(_mm_mul_ps(m00, low), _mm_mul_ps(m01, band)), _mm_mul_ps(n0, in));
+        band = _mm_add_ps(_mm_add_ps(_mm_mul_ps(m10, low), _mm_mul_ps(m11, band)), _mm_mul_ps(n1, in));
+        low = nextLow;
+        return low;
+    }
+
+    void keepLanes(const Lanes& before, __m128 active) noexcept
+    {
+        low = dsp::staggered::select(active, low, before.low);
+        band = dsp::staggered::select(active, band, before.band);
+    }
+};
 
 void KV_OversamplingFilter::process(float* samples, int count) noexcept
 {
-    State s = state;
-    for (int i = 0; i < count; ++i)
-        samples[i] = step(samples[i], s);
-    state = s;
+    std::array<Lanes, 1> lanes { Lanes(*this) };
+    dsp::staggered::run<4>(lanes, { samples }, count);
+    lanes[0].storeInto(*this);
 }
 
 void KV_OversamplingFilter::processPair(KV_OversamplingFilter& first, float* a, KV_OversamplingFilter& second,
                                         float* b, int count) noexcept
 {
-    State s = first.state, t = second.state;
-    for (int i = 0; i < count; ++i)
-    {
-        a[i] = first.step(a[i], s);
-        b[i] = second.step(b[i], t);
-    }
-    first.state = s;
-    second.state = t;
+    std::array<Lanes, 2> lanes { Lanes(first), Lanes(second) };
+    dsp::staggered::run<4>(lanes, { a, b }, count);
+    lanes[0].storeInto(first);
+    lanes[1].storeInto(second);
 }
 
 DistortionCore::DistortionCore()
@@ -212,37 +230,85 @@ void DistortionCore::emphasise(int direction, int numChannels, int count) noexce
         emphasiseSteadily<1>(direction, count);
 }
 
+struct DistortionCore::EmphasisLanes
+{
+    // Lane k holds section k; a first-order section has zero b2 and a2.
+    __m128 b0, b1, b2, a1, a2;
+    __m128 s1, s2;
+
+    EmphasisLanes() = default;
+    EmphasisLanes(const std::array<const float*, 3>& designs, const std::array<TdfSection*, 3>& sections) noexcept
+    {
+        const float* low = designs[0];
+        const float* high = designs[1];
+        const float* tone = designs[2];
+        b0 = _mm_setr_ps(low[0], high[0], tone[0], 0.0f);
+        b1 = _mm_setr_ps(low[1], high[1], tone[1], 0.0f);
+        b2 = _mm_setr_ps(low[2], high[2], 0.0f, 0.0f);
+        a1 = _mm_setr_ps(low[3], high[3], tone[2], 0.0f);
+        a2 = _mm_setr_ps(low[4], high[4], 0.0f, 0.0f);
+        s1 = _mm_setr_ps(sections[0]->s1, sections[1]->s1, sections[2]->s1, 0.0f);
+        s2 = _mm_setr_ps(sections[0]->s2, sections[1]->s2, 0.0f, 0.0f);
+    }
+
+    // The first count sections' states back, flushed as after a block.
+    void storeInto(const std::array<TdfSection*, 3>& sections, int count) const noexcept
+    {
+        alignas(16) float first[4], second[4];
+        _mm_store_ps(first, s1);
+        _mm_store_ps(second, s2);
+        for (int k = 0; k < count; ++k)
+        {
+            sections[(size_t) k]->s1 = first[k];
+            sections[(size_t) k]->s2 = second[k];
+            sections[(size_t) k]->flush();
+        }
+    }
+
+    // TdfSection::stepSecondOrder in every lane; in a first-order lane, its second state stays
+    // zero and the step is stepFirstOrder's.
+    __m128 step(__m128 x) noexcept
+    {
+        const __m128 y = _mm_add_ps(_mm_mul_ps(x, b0), s1);
+        s1 = _mm_add_ps(_mm_sub_ps(_mm_mul_ps(x, b1), _mm_mul_ps(y, a1)), s2);
+        s2 = _mm_sub_ps(_mm_mul_ps(x, b2), _mm_mul_ps(y, a2));
+        return y;
+    }
+
+    void keepLanes(const EmphasisLanes& before, __m128 active) noexcept
+    {
+        s1 = dsp::staggered::select(active, s1, before.s1);
+        s2 = dsp::staggered::select(active, s2, before.s2);
+    }
+};
+
+std::array<TdfSection*, 3> DistortionCore::emphasisSectionsOf(int direction, int channel) noexcept
+{
+    return { &lowShelves.sectionOf(direction, channel), &highShelves.sectionOf(direction, channel),
+             &toneSections[(size_t) channel] };
+}
+
 template <int numChannels>
 void DistortionCore::emphasiseSteadily(int direction, int count) noexcept
 {
-    // The same sections in the same order per channel, the recursions of all interleaved.
+    // The sections of each channel staggered over the lanes, the channels in one loop.
     const bool post = direction == 1;
-    const float* toneDesign = toneCoefficients->getRawCoefficients();
-    const float* lowDesign = lowShelves.coefficientsOf(direction);
-    const float* highDesign = highShelves.coefficientsOf(direction);
-    std::array<TdfSection, numChannels> lows, highs, tones;
-    for (int c = 0; c < numChannels; ++c)
+    const std::array<const float*, 3> designs { lowShelves.coefficientsOf(direction),
+                                                highShelves.coefficientsOf(direction),
+                                                toneCoefficients->getRawCoefficients() };
+    std::array<EmphasisLanes, numChannels> lanes;
+    std::array<float*, numChannels> samples;
+    for (size_t c = 0; c < (size_t) numChannels; ++c)
     {
-        lows[(size_t) c] = lowShelves.sectionOf(direction, c);
-        highs[(size_t) c] = highShelves.sectionOf(direction, c);
-        tones[(size_t) c] = toneSections[(size_t) c];
+        lanes[c] = EmphasisLanes(designs, emphasisSectionsOf(direction, (int) c));
+        samples[c] = oversampled[c].data();
     }
-    for (int i = 0; i < count; ++i)
-        for (size_t c = 0; c < (size_t) numChannels; ++c)
-        {
-            float& x = oversampled[c][(size_t) i];
-            const float y = highs[c].stepSecondOrder(highDesign, lows[c].stepSecondOrder(lowDesign, x));
-            x = post ? tones[c].stepFirstOrder(toneDesign, y) : y;
-        }
-    for (int c = 0; c < numChannels; ++c)
-    {
-        for (auto* section : { &lows[(size_t) c], &highs[(size_t) c], &tones[(size_t) c] })
-            section->flush();
-        lowShelves.sectionOf(direction, c) = lows[(size_t) c];
-        highShelves.sectionOf(direction, c) = highs[(size_t) c];
-        if (post)
-            toneSections[(size_t) c] = tones[(size_t) c];
-    }
+    if (post)
+        dsp::staggered::run<3>(lanes, samples, count);
+    else
+        dsp::staggered::run<2>(lanes, samples, count);
+    for (size_t c = 0; c < (size_t) numChannels; ++c)
+        lanes[c].storeInto(emphasisSectionsOf(direction, (int) c), post ? 3 : 2);
 }
 
 void DistortionCore::resample(std::array<KV_OversamplingFilter, 2>& filters, int numChannels, int count) noexcept

@@ -18,20 +18,15 @@ public:
                             int count) noexcept;
 
 private:
-    // The four sections' states, held in locals while a block runs: the samples could alias
-    // the members, which would force a store and reload of every state per sample.
-    struct State
-    {
-        std::array<float, 4> low;
-        std::array<float, 4> band;
-    };
-
-    float step(float x, State& s) const noexcept;
+    // The four sections in the lanes of a register, as a block runs them.
+    struct Lanes;
 
     static constexpr double corner = 17500.0; // Hz
     // Two section steps at once: (L, B) -> M (L, B) + N in.
     float m00 = 1.0f, m01 = 0.0f, m10 = 0.0f, m11 = 1.0f, n0 = 0.0f, n1 = 0.0f;
-    State state {};
+    // Section k's state in element k.
+    std::array<float, 4> low {};
+    std::array<float, 4> band {};
 };
 
 // The distortion's signal path at four times the host rate: zero-stuffing,
@@ -80,6 +75,10 @@ private:
     void emphasise(int direction, int numChannels, int count) noexcept;
     template <int numChannels>
     void emphasiseSteadily(int direction, int count) noexcept;
+    // A channel's low shelf, high shelf and tone low-pass of one direction, in that order.
+    std::array<TdfSection*, 3> emphasisSectionsOf(int direction, int channel) noexcept;
+    // One channel's emphasis sections in the lanes of a register, as a block runs them.
+    struct EmphasisLanes;
     // One oversampling filter per channel over the channels' oversampled samples.
     void resample(std::array<KV_OversamplingFilter, 2>& filters, int numChannels, int count) noexcept;
 

@@ -12,8 +12,9 @@ namespace
 {
 constexpr float rate = 48000.0f;
 
-// Runs a mono signal through the core in 32-sample blocks at a settled drive and tone.
-std::vector<float> distort(std::vector<float> x, float gain, float tone)
+// Runs one or two channels through the core in blocks at a settled drive and tone.
+std::vector<std::vector<float>> distortChannels(std::vector<std::vector<float>> x, float gain, float tone,
+                                                int blockLength = 32)
 {
     const juce::ScopedNoDenormals noDenormals; // as on the audio thread
     DistortionCore core;
@@ -21,13 +22,18 @@ std::vector<float> distort(std::vector<float> x, float gain, float tone)
     core.setDrive(gain);
     core.setTone(tone);
     core.advanceDrive(48000); // drive fully settled
-    for (size_t p = 0; p < x.size(); p += 32)
+    for (size_t p = 0; p < x[0].size(); p += (size_t) blockLength)
     {
-        float* ch[] = { x.data() + p };
-        const int n = (int) std::min<size_t>(32, x.size() - p);
-        core.process(ch, 1, n, core.advanceDrive(n), false);
+        float* ch[] = { x[0].data() + p, x.back().data() + p };
+        const int n = (int) std::min<size_t>((size_t) blockLength, x[0].size() - p);
+        core.process(ch, (int) x.size(), n, core.advanceDrive(n), false);
     }
     return x;
+}
+
+std::vector<float> distort(std::vector<float> x, float gain, float tone)
+{
+    return distortChannels({ std::move(x) }, gain, tone)[0];
 }
 
 double levelAt(const std::vector<float>& y, double frequency)
@@ -134,6 +140,23 @@ TEST(DistortionCore, HardDriveKeepsAliasesFarBelowTheHarmonics)
     EXPECT_TRUE(EffectSignals::allNormalOrZero(out.data(), out.size()));
 }
 
+TEST(DistortionCore, BlockLengthAndChannelCountLeaveEveryBitUnchanged)
+{
+    // The filters run staggered over a block; where a block starts or ends must not show.
+    auto left = EffectSignals::sine(700.0, rate, 2000, 0.6f);
+    auto right = EffectSignals::sine(2300.0, rate, 2000, 0.9f);
+    left[1000] = 1.0f; // a click, so the filters' states carry something sharp over the edges
+    const auto expectedLeft = distortChannels({ left }, 0.8f, 0.6f, 1)[0];
+    const auto expectedRight = distortChannels({ right }, 0.8f, 0.6f, 1)[0];
+    for (const int blockLength : { 2, 5, 64 })
+    {
+        EXPECT_EQ(distortChannels({ left }, 0.8f, 0.6f, blockLength)[0], expectedLeft) << blockLength;
+        const auto stereo = distortChannels({ left, right }, 0.8f, 0.6f, blockLength);
+        EXPECT_EQ(stereo[0], expectedLeft) << blockLength;
+        EXPECT_EQ(stereo[1], expectedRight) << blockLength;
+    }
+}
+
 TEST(DistortionCore, SwitchingOnRampsTheDriveFromZeroAndFadesIn)
 {
     const auto in = EffectSignals::sine(500.0, rate, 64, 0.3f);
@@ -187,5 +210,35 @@ TEST(KV_OversamplingFilter, PassesTheAudioBandAndStopsItsImages)
             EffectSignals::amplitudeAt(x.data() + 16384, 32768, c.frequency, oversampledRate));
         EXPECT_GT(db, c.minDb) << c.frequency;
         EXPECT_LT(db, c.maxDb) << c.frequency;
+    }
+}
+
+TEST(KV_OversamplingFilter, BlocksOfAnyLengthMatchOneSampleAtATime)
+{
+    // Blocks shorter than the cascade's four sections leave every section partly idle.
+    auto input = EffectSignals::sine(9000.0, 192000.0, 300, 1.0f);
+    input[150] = 2.0f;
+    auto run = [&](int length, bool paired)
+    {
+        KV_OversamplingFilter first, second;
+        first.prepare(192000.0f);
+        second.prepare(192000.0f);
+        auto a = input;
+        std::vector<float> b(input.rbegin(), input.rend());
+        for (int start = 0; start < (int) a.size(); start += length)
+        {
+            const int n = std::min(length, (int) a.size() - start);
+            if (paired)
+                KV_OversamplingFilter::processPair(first, a.data() + start, second, b.data() + start, n);
+            else
+                first.process(a.data() + start, n);
+        }
+        return a;
+    };
+    const auto expected = run(1, false);
+    for (const int length : { 2, 3, 4, 7, 300 })
+    {
+        EXPECT_EQ(run(length, false), expected) << length;
+        EXPECT_EQ(run(length, true), expected) << length;
     }
 }
