@@ -33,6 +33,7 @@ struct KV_OversamplingFilter::Lanes
     __m128 m00, m01, m10, m11, n0, n1;
     __m128 low, band;
 
+    Lanes() = default;
     explicit Lanes(const KV_OversamplingFilter& f) noexcept
         : m00(_mm_set1_ps(f.m00)), m01(_mm_set1_ps(f.m01)), m10(_mm_set1_ps(f.m10)), m11(_mm_set1_ps(f.m11)),
           n0(_mm_set1_ps(f.n0)), n1(_mm_set1_ps(f.n1)), low(_mm_loadu_ps(f.low.data())),
@@ -61,20 +62,35 @@ struct KV_OversamplingFilter::Lanes
     }
 };
 
+KV_OversamplingFilter::Lanes KV_OversamplingFilter::lanes() const noexcept
+{
+    return Lanes(*this);
+}
+
+void KV_OversamplingFilter::store(const Lanes& lanes) noexcept
+{
+    lanes.storeInto(*this);
+}
+
+namespace
+{
+using OversamplingStagger = dsp::staggered::Stagger<KV_OversamplingFilter::Lanes, 4>;
+}
+
 void KV_OversamplingFilter::process(float* samples, int count) noexcept
 {
-    std::array<Lanes, 1> lanes { Lanes(*this) };
-    dsp::staggered::run<4>(lanes, { samples }, count);
-    lanes[0].storeInto(*this);
+    std::array<OversamplingStagger, 1> cascade { { { lanes() } } };
+    dsp::staggered::run(cascade, { samples }, count);
+    store(cascade[0].sections);
 }
 
 void KV_OversamplingFilter::processPair(KV_OversamplingFilter& first, float* a, KV_OversamplingFilter& second,
                                         float* b, int count) noexcept
 {
-    std::array<Lanes, 2> lanes { Lanes(first), Lanes(second) };
-    dsp::staggered::run<4>(lanes, { a, b }, count);
-    lanes[0].storeInto(first);
-    lanes[1].storeInto(second);
+    std::array<OversamplingStagger, 2> cascades { { { first.lanes() }, { second.lanes() } } };
+    dsp::staggered::run(cascades, { a, b }, count);
+    first.store(cascades[0].sections);
+    second.store(cascades[1].sections);
 }
 
 DistortionCore::DistortionCore()
@@ -173,8 +189,7 @@ void DistortionCore::process(float* const* channels, int numChannels, int n, Dri
         for (int i = 0; i < n; ++i)
             x[factor * i] = (float) factor * channels[c][i];
     }
-    resample(upFilters, numChannels, count);
-    emphasise(0, numChannels, count);
+    filter(0, numChannels, count);
     for (int c = 0; c < numChannels; ++c)
     {
         float* x = oversampled[(size_t) c].data();
@@ -182,8 +197,7 @@ void DistortionCore::process(float* const* channels, int numChannels, int n, Dri
             x[i] = (59.0f * driveRamp[(size_t) i] + 1.0f) * x[i] * 0.4f;
         shapers[(size_t) c].process_block(x, count);
     }
-    emphasise(1, numChannels, count);
-    resample(downFilters, numChannels, count);
+    filter(1, numChannels, count);
     for (int c = 0; c < numChannels; ++c)
         for (int i = 0; i < n; ++i)
             channels[c][i] = oversampled[(size_t) c][(size_t) (factor * i)];
@@ -197,37 +211,50 @@ void DistortionCore::process(float* const* channels, int numChannels, int n, Dri
     }
 }
 
-void DistortionCore::emphasise(int direction, int numChannels, int count) noexcept
+void DistortionCore::filter(int direction, int numChannels, int count) noexcept
 {
-    const bool post = direction == 1;
-    const float* tone = toneCoefficients->getRawCoefficients();
     if (! lowShelves.isSteady() || ! highShelves.isSteady())
-    {
-        for (int c = 0; c < numChannels; ++c)
-        {
-            float* x = oversampled[(size_t) c].data();
-            if (post)
-            {
-                lowShelves.processPostReplacing(x, c, count);
-                highShelves.processPostReplacing(x, c, count);
-                auto& section = toneSections[(size_t) c];
-                for (int i = 0; i < count; ++i)
-                    x[i] = section.stepFirstOrder(tone, x[i]);
-                section.flush();
-            }
-            else
-            {
-                lowShelves.processPreReplacing(x, c, count);
-                highShelves.processPreReplacing(x, c, count);
-            }
-        }
-        return;
-    }
-
-    if (numChannels == 2)
-        emphasiseSteadily<2>(direction, count);
+        filterGliding(direction, numChannels, count);
+    else if (numChannels == 2)
+        filterSteadily<2>(direction, count);
     else
-        emphasiseSteadily<1>(direction, count);
+        filterSteadily<1>(direction, count);
+}
+
+void DistortionCore::filterGliding(int direction, int numChannels, int count) noexcept
+{
+    auto resample = [&](std::array<KV_OversamplingFilter, 2>& filters)
+    {
+        if (numChannels == 2)
+            KV_OversamplingFilter::processPair(filters[0], oversampled[0].data(), filters[1], oversampled[1].data(),
+                                               count);
+        else
+            filters[0].process(oversampled[0].data(), count);
+    };
+
+    if (direction == 0)
+        resample(upFilters);
+    const float* tone = toneCoefficients->getRawCoefficients();
+    for (int c = 0; c < numChannels; ++c)
+    {
+        float* x = oversampled[(size_t) c].data();
+        if (direction == 0)
+        {
+            lowShelves.processPreReplacing(x, c, count);
+            highShelves.processPreReplacing(x, c, count);
+        }
+        else
+        {
+            lowShelves.processPostReplacing(x, c, count);
+            highShelves.processPostReplacing(x, c, count);
+            auto& section = toneSections[(size_t) c];
+            for (int i = 0; i < count; ++i)
+                x[i] = section.stepFirstOrder(tone, x[i]);
+            section.flush();
+        }
+    }
+    if (direction == 1)
+        resample(downFilters);
 }
 
 struct DistortionCore::EmphasisLanes
@@ -289,32 +316,42 @@ std::array<TdfSection*, 3> DistortionCore::emphasisSectionsOf(int direction, int
 }
 
 template <int numChannels>
-void DistortionCore::emphasiseSteadily(int direction, int count) noexcept
+void DistortionCore::filterSteadily(int direction, int count) noexcept
 {
-    // The sections of each channel staggered over the lanes, the channels in one loop.
-    const bool post = direction == 1;
+    using dsp::staggered::Series;
+    using dsp::staggered::Stagger;
+    using UpAndPre = Series<OversamplingStagger, Stagger<EmphasisLanes, 2>>;
+    using PostAndDown = Series<Stagger<EmphasisLanes, 3>, OversamplingStagger>;
+
     const std::array<const float*, 3> designs { lowShelves.coefficientsOf(direction),
                                                 highShelves.coefficientsOf(direction),
                                                 toneCoefficients->getRawCoefficients() };
-    std::array<EmphasisLanes, numChannels> lanes;
     std::array<float*, numChannels> samples;
     for (size_t c = 0; c < (size_t) numChannels; ++c)
-    {
-        lanes[c] = EmphasisLanes(designs, emphasisSectionsOf(direction, (int) c));
         samples[c] = oversampled[c].data();
-    }
-    if (post)
-        dsp::staggered::run<3>(lanes, samples, count);
-    else
-        dsp::staggered::run<2>(lanes, samples, count);
-    for (size_t c = 0; c < (size_t) numChannels; ++c)
-        lanes[c].storeInto(emphasisSectionsOf(direction, (int) c), post ? 3 : 2);
-}
 
-void DistortionCore::resample(std::array<KV_OversamplingFilter, 2>& filters, int numChannels, int count) noexcept
-{
-    if (numChannels == 2)
-        KV_OversamplingFilter::processPair(filters[0], oversampled[0].data(), filters[1], oversampled[1].data(), count);
+    if (direction == 0)
+    {
+        std::array<UpAndPre, numChannels> cascades;
+        for (size_t c = 0; c < (size_t) numChannels; ++c)
+            cascades[c] = { { upFilters[c].lanes() }, { EmphasisLanes(designs, emphasisSectionsOf(0, (int) c)) } };
+        dsp::staggered::run(cascades, samples, count);
+        for (size_t c = 0; c < (size_t) numChannels; ++c)
+        {
+            upFilters[c].store(cascades[c].first.sections);
+            cascades[c].second.sections.storeInto(emphasisSectionsOf(0, (int) c), 2);
+        }
+    }
     else
-        filters[0].process(oversampled[0].data(), count);
+    {
+        std::array<PostAndDown, numChannels> cascades;
+        for (size_t c = 0; c < (size_t) numChannels; ++c)
+            cascades[c] = { { EmphasisLanes(designs, emphasisSectionsOf(1, (int) c)) }, { downFilters[c].lanes() } };
+        dsp::staggered::run(cascades, samples, count);
+        for (size_t c = 0; c < (size_t) numChannels; ++c)
+        {
+            cascades[c].first.sections.storeInto(emphasisSectionsOf(1, (int) c), 3);
+            downFilters[c].store(cascades[c].second.sections);
+        }
+    }
 }

@@ -17,10 +17,12 @@ public:
     static void processPair(KV_OversamplingFilter& first, float* a, KV_OversamplingFilter& second, float* b,
                             int count) noexcept;
 
-private:
-    // The four sections in the lanes of a register, as a block runs them.
+    // The four sections in the lanes of a register, as a staggered run holds them.
     struct Lanes;
+    Lanes lanes() const noexcept;
+    void store(const Lanes& lanes) noexcept;
 
+private:
     static constexpr double corner = 17500.0; // Hz
     // Two section steps at once: (L, B) -> M (L, B) + N in.
     float m00 = 1.0f, m01 = 0.0f, m10 = 0.0f, m11 = 1.0f, n0 = 0.0f, n1 = 0.0f;
@@ -69,18 +71,20 @@ private:
     static constexpr int fadeInLength = 32;
 
     void updateToneFilter() noexcept;
-    // The emphasis filters before (direction 0) or after (1) the shaper, and after them the
-    // tone low-pass, over n oversampled samples of every channel: one loop for all sections
-    // and channels while no emphasis glides, else each filter over each channel in turn.
-    void emphasise(int direction, int numChannels, int count) noexcept;
+    // The filters before (direction 0) or after (1) the shaper over count oversampled samples
+    // of every channel: the oversampling filter and the emphasis shelves, and after the shaper
+    // also the tone low-pass, in the order the signal meets them.
+    void filter(int direction, int numChannels, int count) noexcept;
+    // While no emphasis glides: each channel's sections staggered over the lanes of registers,
+    // the channels in one loop.
     template <int numChannels>
-    void emphasiseSteadily(int direction, int count) noexcept;
+    void filterSteadily(int direction, int count) noexcept;
+    // While an emphasis glides: each filter over each channel in turn.
+    void filterGliding(int direction, int numChannels, int count) noexcept;
     // A channel's low shelf, high shelf and tone low-pass of one direction, in that order.
     std::array<TdfSection*, 3> emphasisSectionsOf(int direction, int channel) noexcept;
-    // One channel's emphasis sections in the lanes of a register, as a block runs them.
+    // One channel's emphasis sections in the lanes of a register, as a staggered run holds them.
     struct EmphasisLanes;
-    // One oversampling filter per channel over the channels' oversampled samples.
-    void resample(std::array<KV_OversamplingFilter, 2>& filters, int numChannels, int count) noexcept;
 
     float sampleRate = 44100.0f;
     std::array<KV_OversamplingFilter, 2> upFilters;
