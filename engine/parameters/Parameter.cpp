@@ -3,6 +3,7 @@
 #include "engine/parameters/KV_ProcessorParameterBase.h"
 #include "engine/parameters/MessageThread.h"
 #include "engine/parameters/ParameterChangeQueue.h"
+#include "engine/parameters/PendingFlag.h"
 
 #include <cmath>
 
@@ -55,7 +56,7 @@ void Parameter::killRamp()
 
 float Parameter::getValue()
 {
-    if (changed.exchange (false))
+    if (takePending (changed))
     {
         const float newTarget = target.load();
 

@@ -2,13 +2,12 @@
 
 bool ParameterChangeQueue::push (Parameter* entry) noexcept
 {
-    int start1, size1, start2, size2;
-    fifo.prepareToWrite (1, start1, size1, start2, size2);
-
-    if (size1 + size2 == 0)
+    const int end = writeEnd.load (std::memory_order_relaxed);
+    const int next = (end + 1) & mask;
+    if (next == readStart.load (std::memory_order_acquire))
         return false;
 
-    ring[(size_t) (size1 > 0 ? start1 : start2)] = entry;
-    fifo.finishedWrite (1);
+    ring[(size_t) end] = entry;
+    writeEnd.store (next, std::memory_order_release);
     return true;
 }

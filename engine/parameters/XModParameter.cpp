@@ -1,6 +1,7 @@
 #include "engine/parameters/XModParameter.h"
 
 #include "engine/parameters/MessageThread.h"
+#include "engine/parameters/PendingFlag.h"
 #include "engine/parameters/XModParameterTable.h"
 
 #include <cmath>
@@ -88,7 +89,7 @@ void XModParameter::tick (float numSamples)
     lfo.tick (k);
     updateFinalValue();
 
-    if (needsApply.exchange (false) && setter)
+    if (takePending (needsApply) && setter)
         setter (finalValue);
 }
 

@@ -1,5 +1,7 @@
 #include "engine/stages/ControlStage.h"
 
+#include "engine/parameters/PendingFlag.h"
+
 #include <juce_core/juce_core.h>
 
 #include <cmath>
@@ -136,21 +138,21 @@ long ControlStage::prepareSubBlock (int heldKeys)
 {
     cycleStart = false;
 
-    if (adsrSettingsChanged.exchange (false))
+    if (takePending (adsrSettingsChanged))
     {
         const bool sustained = adsrAutoRepeat.load() || heldKeys > 0;
         adsrLfoGated = adsrTriggerSource.load() && sustained;
         if (! sustained)
             adsr.note_off();
     }
-    if (arSettingsChanged.exchange (false))
+    if (takePending (arSettingsChanged))
     {
         const bool fromLfo = arTriggerSource.load();
         arLfoGated = fromLfo;
         if (! fromLfo && heldKeys <= 0)
             ar.note_off();
     }
-    if (lfoRateChanged.exchange (false))
+    if (takePending (lfoRateChanged))
         updateLfoIncrement();
 
     if (lfoRestartRequested)

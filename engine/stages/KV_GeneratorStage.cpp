@@ -1,6 +1,7 @@
 #include "engine/stages/KV_GeneratorStage.h"
 
 #include "engine/parameters/ParameterIDs.h"
+#include "engine/parameters/PendingFlag.h"
 #include "engine/parameters/XModParameterTable.h"
 #include "engine/stages/EffectStageBase.h"
 
@@ -236,19 +237,19 @@ void KV_GeneratorStage::applyPendingSettings() noexcept
 {
     // A new reference moves every pitch, so it retunes the oscillators as drift does.
     bool retune = false;
-    if (referencePending.exchange (false))
+    if (takePending (referencePending))
     {
         const float ref = referenceRequest.load();
         core.setReferenceFrequency (ref);
         vintage.setReferencePitch (ref);
         retune = true;
     }
-    if (lfoModePending.exchange (false))
+    if (takePending (lfoModePending))
     {
         core._lfo_mode = lfoModeRequest.load();
         core.compute_and_update_vco_1_final_pitch();
     }
-    if (vintagePending.exchange (false))
+    if (takePending (vintagePending))
     {
         if (vintage.amount.getValue() == 0.0f)
             core._resync_pending = true;

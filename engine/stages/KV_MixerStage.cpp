@@ -1,6 +1,7 @@
 #include "engine/stages/KV_MixerStage.h"
 
 #include "engine/parameters/ParameterIDs.h"
+#include "engine/parameters/PendingFlag.h"
 #include "engine/parameters/XModParameterTable.h"
 #include "engine/stages/EffectStageBase.h"
 
@@ -165,7 +166,7 @@ bool KV_MixerStage::mayMix (int channel) noexcept
 
 void KV_MixerStage::applySwitches() noexcept
 {
-    if (! switchesChanged.exchange (false))
+    if (! takePending (switchesChanged))
         return;
     core.selectFilterType (rounded (filterType.getValue()));
     core.setChannel1Noise (rounded (noiseRingMod.getValue()) == 1);

@@ -1,6 +1,7 @@
 #include "engine/voice/MorvexVoice.h"
 
 #include "engine/parameters/ParameterIDs.h"
+#include "engine/parameters/PendingFlag.h"
 #include "engine/stages/EffectStageBase.h"
 
 #include <algorithm>
@@ -248,7 +249,7 @@ void MorvexVoice::patchChanged (KVJuce_UniversalPatchManager*)
 
 void MorvexVoice::servicePatchChange()
 {
-    if (! patchChangeRequest.exchange (false))
+    if (! takePending (patchChangeRequest))
         return;
     if (ownerVoice != nullptr && ownerVoice->isKeyDown())
         return; // a sounding voice glides to the new values

@@ -2,6 +2,8 @@
 // step, the signal chain through the four stages, pan, and going to rest when silent.
 #include "engine/voice/MorvexVoice.h"
 
+#include "engine/parameters/PendingFlag.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -120,7 +122,7 @@ void MorvexVoice::updateParameters (int n)
     processParameterChangeQueue (n);
     applyPendingGlideTimes();
 
-    const bool dirty = pitchDirty.exchange (false);
+    const bool dirty = takePending (pitchDirty);
     if (dirty || ! glide1.hasEnded() || ! glide2.hasEnded() || bend.needsUpdate())
         updatePitch (n);
 
