@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include <emmintrin.h>
+#include <xmmintrin.h>
 
 namespace
 {
@@ -51,62 +52,106 @@ inline Lanes hadamard8(Lanes v) noexcept
     return { _mm_add_ps(a, b), _mm_sub_ps(a, b) };
 }
 
+// The network's lines as a block's loop holds them, in locals: they share size and write
+// position, and stores to the buffers cannot alias what the loop reads.
+struct LineSet
+{
+    std::array<float*, 8> data;
+    int size;
+    int maximumDelay;
+    float sampleRate;
+    int writePosition;
+};
+
 // Read positions of four lines: the integer sample, the fraction, and the wrapped
 // neighbours the cubic needs.
 struct ReadPositions
 {
-    alignas(16) std::array<int32_t, 4> before, at, after, twoAfter;
+    __m128i before, at, after, twoAfter;
     __m128 fraction;
 };
 
-inline ReadPositions readPositions(__m128 delaySeconds, const SimpleDelay& line) noexcept
+inline ReadPositions readPositions(__m128 delaySeconds, const LineSet& lines) noexcept
 {
-    const __m128 d = _mm_min_ps(_mm_max_ps(_mm_mul_ps(delaySeconds, _mm_set1_ps(line.sampleRate)), _mm_setzero_ps()),
-                                _mm_set1_ps((float) line.maximumDelay));
-    const __m128 sizeF = _mm_set1_ps((float) line.size);
-    __m128 pos = _mm_sub_ps(_mm_set1_ps((float) line.writePosition), d);
+    const __m128 d = _mm_min_ps(_mm_max_ps(_mm_mul_ps(delaySeconds, _mm_set1_ps(lines.sampleRate)), _mm_setzero_ps()),
+                                _mm_set1_ps((float) lines.maximumDelay));
+    const __m128 sizeF = _mm_set1_ps((float) lines.size);
+    __m128 pos = _mm_sub_ps(_mm_set1_ps((float) lines.writePosition), d);
     pos = _mm_add_ps(pos, _mm_and_ps(_mm_cmplt_ps(pos, _mm_setzero_ps()), sizeF));
     __m128i k = _mm_cvttps_epi32(pos);
     ReadPositions r;
     r.fraction = _mm_sub_ps(pos, _mm_cvtepi32_ps(k));
 
-    const __m128i size = _mm_set1_epi32(line.size);
-    const __m128i last = _mm_set1_epi32(line.size - 1);
+    const __m128i size = _mm_set1_epi32(lines.size);
+    const __m128i last = _mm_set1_epi32(lines.size - 1);
     const __m128i one = _mm_set1_epi32(1);
     auto wrapDown = [&](__m128i x) { return _mm_sub_epi32(x, _mm_and_si128(_mm_cmpgt_epi32(x, last), size)); };
     k = wrapDown(k);
-    const __m128i before = _mm_sub_epi32(k, one);
     const __m128i after = _mm_add_epi32(k, one);
-    _mm_store_si128((__m128i*) r.at.data(), k);
-    _mm_store_si128((__m128i*) r.before.data(),
-                    _mm_add_epi32(before, _mm_and_si128(_mm_cmplt_epi32(k, one), size)));
-    _mm_store_si128((__m128i*) r.after.data(), wrapDown(after));
-    _mm_store_si128((__m128i*) r.twoAfter.data(), wrapDown(_mm_add_epi32(after, one)));
+    r.at = k;
+    r.before = _mm_add_epi32(_mm_sub_epi32(k, one), _mm_and_si128(_mm_cmplt_epi32(k, one), size));
+    r.after = wrapDown(after);
+    r.twoAfter = wrapDown(_mm_add_epi32(after, one));
     return r;
 }
 
-// Writes each line's input at the shared write position, then reads each line at its
-// delay with Catmull-Rom interpolation.
-inline __m128 writeAndRead(SimpleDelay* lines, __m128 input, __m128 delaySeconds) noexcept
+template <int lane>
+int laneOf(__m128i v) noexcept
 {
-    alignas(16) std::array<float, 4> in;
-    _mm_store_ps(in.data(), input);
-    const int w = lines[0].writePosition;
-    for (size_t k = 0; k < 4; ++k)
-        lines[k].buffer[(size_t) w] = in[k];
+    return _mm_cvtsi128_si32(_mm_shuffle_epi32(v, _MM_SHUFFLE(lane, lane, lane, lane)));
+}
 
-    const ReadPositions r = readPositions(delaySeconds, lines[0]);
-    alignas(16) std::array<float, 4> ym1, y0, y1, y2;
-    for (size_t k = 0; k < 4; ++k)
+// Each line's four taps, a line per lane: the samples before, at, after and two after the
+// read position.
+struct Taps
+{
+    __m128 m1, p0, p1, p2;
+};
+
+// Away from the ring's ends the taps lie side by side and come in one load per line; the
+// wrapped ones, a few per second, come one by one.
+inline Taps taps(float* const* data, const ReadPositions& r, int size) noexcept
+{
+    const int at[4] = { laneOf<0>(r.at), laneOf<1>(r.at), laneOf<2>(r.at), laneOf<3>(r.at) };
+    const __m128i inside = _mm_and_si128(_mm_cmpgt_epi32(r.at, _mm_setzero_si128()),
+                                         _mm_cmplt_epi32(r.at, _mm_set1_epi32(size - 2)));
+    __m128 m1, p0, p1, p2;
+    if (_mm_movemask_epi8(inside) == 0xFFFF)
     {
-        const float* b = lines[k].buffer.data();
-        ym1[k] = b[r.before[k]];
-        y0[k] = b[r.at[k]];
-        y1[k] = b[r.after[k]];
-        y2[k] = b[r.twoAfter[k]];
+        m1 = _mm_loadu_ps(data[0] + at[0] - 1);
+        p0 = _mm_loadu_ps(data[1] + at[1] - 1);
+        p1 = _mm_loadu_ps(data[2] + at[2] - 1);
+        p2 = _mm_loadu_ps(data[3] + at[3] - 1);
+        _MM_TRANSPOSE4_PS(m1, p0, p1, p2);
     }
-    const __m128 m1 = _mm_load_ps(ym1.data()), p0 = _mm_load_ps(y0.data()), p1 = _mm_load_ps(y1.data()),
-                 p2 = _mm_load_ps(y2.data());
+    else
+    {
+        auto gather = [data](__m128i index)
+        {
+            return _mm_setr_ps(data[0][laneOf<0>(index)], data[1][laneOf<1>(index)], data[2][laneOf<2>(index)],
+                               data[3][laneOf<3>(index)]);
+        };
+        m1 = gather(r.before);
+        p0 = gather(r.at);
+        p1 = gather(r.after);
+        p2 = gather(r.twoAfter);
+    }
+    return { m1, p0, p1, p2 };
+}
+
+// Writes each of four lines' input at the shared write position, then reads each line at
+// its delay with Catmull-Rom interpolation.
+inline __m128 writeAndRead(const LineSet& lines, int first, __m128 input, __m128 delaySeconds) noexcept
+{
+    float* const* data = lines.data.data() + first;
+    const int w = lines.writePosition;
+    data[0][w] = _mm_cvtss_f32(input);
+    data[1][w] = _mm_cvtss_f32(_mm_shuffle_ps(input, input, _MM_SHUFFLE(1, 1, 1, 1)));
+    data[2][w] = _mm_cvtss_f32(_mm_shuffle_ps(input, input, _MM_SHUFFLE(2, 2, 2, 2)));
+    data[3][w] = _mm_cvtss_f32(_mm_shuffle_ps(input, input, _MM_SHUFFLE(3, 3, 3, 3)));
+
+    const ReadPositions r = readPositions(delaySeconds, lines);
+    const auto [m1, p0, p1, p2] = taps(data, r, lines.size);
     const __m128 half = _mm_set1_ps(0.5f);
     const __m128 c3 = _mm_add_ps(_mm_mul_ps(_mm_sub_ps(p2, m1), half),
                                  _mm_mul_ps(_mm_sub_ps(p0, p1), _mm_set1_ps(1.5f)));
@@ -210,18 +255,19 @@ void MatrixReverb8x8::processBlock(const float* in, float size, float feedbackGa
     const __m128 oddSigns = _mm_castsi128_ps(_mm_set_epi32(INT32_MIN, 0, INT32_MIN, 0));
     const __m128 gain = _mm_set1_ps(feedbackGain);
     Lanes state { _mm_loadu_ps(feedbackState.data()), _mm_loadu_ps(feedbackState.data() + 4) };
+    LineSet set { {}, lines[0].size, lines[0].maximumDelay, lines[0].sampleRate, lines[0].writePosition };
+    for (size_t k = 0; k < 8; ++k)
+        set.data[k] = lines[k].buffer.data();
     for (int i = 0; i < count; ++i)
     {
         const Lanes mixed = hadamard8(state);
         const __m128 x = _mm_set1_ps(in[i]);
         // Even lines read shift later, odd lines earlier.
         const __m128 shift = flipSigns(_mm_set1_ps(offset + modulation[i]), oddSigns);
-        state.low = writeAndRead(lines.data(), _mm_add_ps(_mm_mul_ps(mixed.low, gain), x), _mm_add_ps(baseLow, shift));
-        state.high = writeAndRead(lines.data() + 4, _mm_add_ps(_mm_mul_ps(mixed.high, gain), x),
-                                  _mm_add_ps(baseHigh, shift));
-        for (auto& line : lines)
-            if (++line.writePosition >= line.size)
-                line.writePosition = 0;
+        state.low = writeAndRead(set, 0, _mm_add_ps(_mm_mul_ps(mixed.low, gain), x), _mm_add_ps(baseLow, shift));
+        state.high = writeAndRead(set, 4, _mm_add_ps(_mm_mul_ps(mixed.high, gain), x), _mm_add_ps(baseHigh, shift));
+        if (++set.writePosition >= set.size)
+            set.writePosition = 0;
 
         const float line0 = _mm_cvtss_f32(state.low);
         highPassState += (line0 - highPassState) * highPassCoefficient;
@@ -232,7 +278,10 @@ void MatrixReverb8x8::processBlock(const float* in, float size, float feedbackGa
     _mm_storeu_ps(feedbackState.data(), state.low);
     _mm_storeu_ps(feedbackState.data() + 4, state.high);
     for (auto& line : lines)
+    {
+        line.writePosition = set.writePosition;
         line.written = std::min(line.size, line.written + count);
+    }
 }
 
 MatrixReverb::MatrixReverb()
