@@ -78,6 +78,32 @@ TEST(MatrixReverb, WithoutSizeDecayAndDepthEachChannelIsOneTapAtItsShortestLine)
     }
 }
 
+TEST(MatrixReverb, WhereTheLinesStandInTheirRingsDoesNotChangeTheSound)
+{
+    // One reverb has run half a second of silence first, so its lines' write positions, and the
+    // reads behind them, pass the rings' ends at other moments of the same input. A tap read
+    // wrongly at an end would differ by about a whole sample of noise.
+    const MatrixReverb::Settings s { .predelaySeconds = 0.01f, .size = 0.7f, .decay = 0.8f, .damping = 0.3f };
+    MatrixReverb advanced, fresh;
+    for (auto* reverb : { &advanced, &fresh })
+        reverb->setSampleRate(rate);
+    const std::vector<float> silence((size_t) (rate / 2), 0.0f);
+    runReverb(advanced, silence, silence, s);
+
+    auto left = noise((size_t) (2.5f * rate), 0.5f, 3), right = noise(left.size(), 0.5f, 4);
+    std::fill(left.begin() + (long) rate, left.end(), 0.0f); // then the tail alone
+    std::fill(right.begin() + (long) rate, right.end(), 0.0f);
+    const auto a = runReverb(advanced, left, right, s);
+    const auto b = runReverb(fresh, left, right, s);
+    EXPECT_GT(energy(b.left, (size_t) (2 * rate), left.size()), 0.0); // the tails pass the ends
+    // Only the read positions' rounding, which depends on the write position, may differ.
+    for (size_t i = 0; i < left.size(); ++i)
+    {
+        ASSERT_NEAR(a.left[i], b.left[i], 5e-3f) << i;
+        ASSERT_NEAR(a.right[i], b.right[i], 5e-3f) << i;
+    }
+}
+
 TEST(MatrixReverb, PredelayShiftsTheTapAndIsHeldAtOneSecond)
 {
     struct Case
