@@ -62,16 +62,6 @@ struct KV_OversamplingFilter::Lanes
     }
 };
 
-KV_OversamplingFilter::Lanes KV_OversamplingFilter::lanes() const noexcept
-{
-    return Lanes(*this);
-}
-
-void KV_OversamplingFilter::store(const Lanes& lanes) noexcept
-{
-    lanes.storeInto(*this);
-}
-
 namespace
 {
 using OversamplingStagger = dsp::staggered::Stagger<KV_OversamplingFilter::Lanes, 4>;
@@ -79,18 +69,18 @@ using OversamplingStagger = dsp::staggered::Stagger<KV_OversamplingFilter::Lanes
 
 void KV_OversamplingFilter::process(float* samples, int count) noexcept
 {
-    std::array<OversamplingStagger, 1> cascade { { { lanes() } } };
+    std::array<OversamplingStagger, 1> cascade { { { Lanes(*this) } } };
     dsp::staggered::run(cascade, { samples }, count);
-    store(cascade[0].sections);
+    cascade[0].sections.storeInto(*this);
 }
 
 void KV_OversamplingFilter::processPair(KV_OversamplingFilter& first, float* a, KV_OversamplingFilter& second,
                                         float* b, int count) noexcept
 {
-    std::array<OversamplingStagger, 2> cascades { { { first.lanes() }, { second.lanes() } } };
+    std::array<OversamplingStagger, 2> cascades { { { Lanes(first) }, { Lanes(second) } } };
     dsp::staggered::run(cascades, { a, b }, count);
-    first.store(cascades[0].sections);
-    second.store(cascades[1].sections);
+    cascades[0].sections.storeInto(first);
+    cascades[1].sections.storeInto(second);
 }
 
 DistortionCore::DistortionCore()
@@ -334,11 +324,11 @@ void DistortionCore::filterSteadily(int direction, int count) noexcept
     {
         std::array<UpAndPre, numChannels> cascades;
         for (size_t c = 0; c < (size_t) numChannels; ++c)
-            cascades[c] = { { upFilters[c].lanes() }, { EmphasisLanes(designs, emphasisSectionsOf(0, (int) c)) } };
+            cascades[c] = { { KV_OversamplingFilter::Lanes(upFilters[c]) }, { EmphasisLanes(designs, emphasisSectionsOf(0, (int) c)) } };
         dsp::staggered::run(cascades, samples, count);
         for (size_t c = 0; c < (size_t) numChannels; ++c)
         {
-            upFilters[c].store(cascades[c].first.sections);
+            cascades[c].first.sections.storeInto(upFilters[c]);
             cascades[c].second.sections.storeInto(emphasisSectionsOf(0, (int) c), 2);
         }
     }
@@ -346,12 +336,12 @@ void DistortionCore::filterSteadily(int direction, int count) noexcept
     {
         std::array<PostAndDown, numChannels> cascades;
         for (size_t c = 0; c < (size_t) numChannels; ++c)
-            cascades[c] = { { EmphasisLanes(designs, emphasisSectionsOf(1, (int) c)) }, { downFilters[c].lanes() } };
+            cascades[c] = { { EmphasisLanes(designs, emphasisSectionsOf(1, (int) c)) }, { KV_OversamplingFilter::Lanes(downFilters[c]) } };
         dsp::staggered::run(cascades, samples, count);
         for (size_t c = 0; c < (size_t) numChannels; ++c)
         {
             cascades[c].first.sections.storeInto(emphasisSectionsOf(1, (int) c), 3);
-            downFilters[c].store(cascades[c].second.sections);
+            cascades[c].second.sections.storeInto(downFilters[c]);
         }
     }
 }

@@ -17,10 +17,9 @@ public:
     static void processPair(KV_OversamplingFilter& first, float* a, KV_OversamplingFilter& second, float* b,
                             int count) noexcept;
 
-    // The four sections in the lanes of a register, as a staggered run holds them.
+    // The four sections in the lanes of a register, as a staggered run holds them: loaded
+    // from a filter, and stored back into it after the run.
     struct Lanes;
-    Lanes lanes() const noexcept;
-    void store(const Lanes& lanes) noexcept;
 
 private:
     static constexpr double corner = 17500.0; // Hz

@@ -17,7 +17,7 @@ MessageThreadPoll::~MessageThreadPoll()
 void MessageThreadPoll::poll()
 {
     // Lowered before the members are read: a mark made during the visit raises it again.
-    if (! anyPending.load(std::memory_order_relaxed) || ! anyPending.exchange(false, std::memory_order_acq_rel))
+    if (! takePending(anyPending))
         return;
 
     polling = true;

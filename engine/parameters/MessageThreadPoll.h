@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/parameters/PendingFlag.h"
+
 #include <juce_events/juce_events.h>
 
 #include <atomic>
@@ -69,8 +71,7 @@ private:
     friend class MessageThreadPoll;
     void deliverIfPending()
     {
-        // A plain load first keeps an idle tick free of read-modify-writes.
-        if (pending.load(std::memory_order_relaxed) && pending.exchange(false, std::memory_order_acq_rel))
+        if (takePending(pending))
             deliver();
     }
     virtual void deliver() = 0;

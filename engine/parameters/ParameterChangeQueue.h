@@ -7,13 +7,12 @@
 #include <array>
 #include <atomic>
 
-/** A lock-free ring of follower pointers with one producer and one consumer
-    over 8192 slots, one always left free, so at most 8191 entries wait; a push
-    to a full queue is dropped. The drain runs the entries waiting
-    when it starts, in place, and frees their slots after the last one, so
-    entries pushed while it runs wait for the next drain. A follower waits at
-    most once, so an owner with fewer than 4096 followers always finds room to
-    re-queue the ones it drains. */
+/** A lock-free ring of follower pointers with one producer and one consumer over
+    8192 slots, one always left free, so at most 8191 entries wait; a push to a full
+    queue is dropped. The drain runs the entries waiting when it starts, in place, and
+    frees their slots after the last one, so entries pushed while it runs wait for the
+    next drain. A follower waits at most once, so an owner with fewer than 4096
+    followers always finds room to re-queue the ones it drains. */
 class ParameterChangeQueue
 {
 public:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/dsp/TimeUnit.h"
+#include "engine/parameters/PendingFlag.h"
 
 #include <atomic>
 
@@ -23,7 +24,7 @@ public:
         listener, last registered first. True when a tempo was applied. */
     bool applyPendingTempo()
     {
-        if (! pending.exchange (false, std::memory_order_acquire))
+        if (! takePending (pending))
             return false;
         timeUnit.set_tempo ((double) pendingTempo.load (std::memory_order_relaxed));
         return true;

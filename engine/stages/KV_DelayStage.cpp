@@ -1,6 +1,7 @@
 #include "engine/stages/KV_DelayStage.h"
 
 #include "engine/parameters/ParameterIDs.h"
+#include "engine/parameters/PendingFlag.h"
 #include "engine/stages/EffectStageBase.h"
 
 #include <algorithm>
@@ -103,7 +104,7 @@ void KV_DelayStage::applyPendingTimes() noexcept
 void KV_DelayStage::processSubBlock(juce::AudioBuffer<float>& buffer, int offset, int n) noexcept
 {
     processParameterChangeQueue(n);
-    if (clearRequest.exchange(false))
+    if (takePending(clearRequest))
         clearStage();
 
     jassert(leftRead != nullptr); // setBuffers must come before audio

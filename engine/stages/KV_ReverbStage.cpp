@@ -1,6 +1,7 @@
 #include "engine/stages/KV_ReverbStage.h"
 
 #include "engine/parameters/ParameterIDs.h"
+#include "engine/parameters/PendingFlag.h"
 #include "engine/stages/EffectStageBase.h"
 
 #include <algorithm>
@@ -53,7 +54,7 @@ void KV_ReverbStage::applyPreset(int index)
 void KV_ReverbStage::processSubBlock(juce::AudioBuffer<float>& buffer, int offset, int n) noexcept
 {
     processParameterChangeQueue(n);
-    if (clearRequest.exchange(false))
+    if (takePending(clearRequest))
         reverb.startClear();
     if (reverb.isClearing())
     {

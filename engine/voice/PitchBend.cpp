@@ -1,5 +1,7 @@
 #include "engine/voice/PitchBend.h"
 
+#include "engine/parameters/PendingFlag.h"
+
 #include <cmath>
 
 void PitchBend::setTarget (float semitones) noexcept
@@ -16,7 +18,7 @@ void PitchBend::setSampleRate (float newRate) noexcept
 
 void PitchBend::advance (int n) noexcept
 {
-    if (pending.exchange (false, std::memory_order_acquire))
+    if (takePending (pending))
     {
         target = requested.load (std::memory_order_relaxed);
         rate = ((double) target - (double) (float) current) / ((double) time * sampleRate);

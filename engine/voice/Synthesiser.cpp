@@ -1,6 +1,7 @@
 #include "engine/voice/Synthesiser.h"
 
 #include "engine/parameters/ParameterIDs.h"
+#include "engine/parameters/PendingFlag.h"
 #include "engine/parameters/StateNodes.h"
 #include "engine/stages/EffectStageBase.h"
 
@@ -236,7 +237,7 @@ void Synthesiser::renderVoices (juce::AudioBuffer<float>& buffer, int startSampl
         voiceList.front()->voice.prefetchParameterWork();
     updateParameters (numSamples);
 
-    if (allNotesOffPending.exchange (false))
+    if (takePending (allNotesOffPending))
         releaseAllNotes();
 
     if (! ladderLanes || numSamples > MixerOutput::capacity || voiceList.size() != (size_t) voices.size())
