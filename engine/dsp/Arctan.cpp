@@ -50,12 +50,7 @@ inline void storeTimes(float* v, Lanes y, float gain) noexcept
 #include "engine/dsp/ArctanLanes.inl"
 } // namespace twoLanes
 
-#if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
-#else
-#pragma GCC push_options
-#pragma GCC target("avx2")
-#endif
+MORVEX_BEGIN_AVX2_CODE
 namespace fourLanes
 {
 using Lanes = __m256d;
@@ -78,11 +73,7 @@ inline Lanes load(const float* v) noexcept { return _mm256_cvtps_pd(_mm_loadu_ps
 inline void storeTimes(float* v, Lanes y, float gain) noexcept { _mm_storeu_ps(v, _mm_mul_ps(_mm256_cvtpd_ps(y), _mm_set1_ps(gain))); }
 #include "engine/dsp/ArctanLanes.inl"
 } // namespace fourLanes
-#if defined(__clang__)
-#pragma clang attribute pop
-#else
-#pragma GCC pop_options
-#endif
+MORVEX_END_AVX2_CODE
 #undef MORVEX_SHARED_LANE_OPERATIONS
 } // namespace
 

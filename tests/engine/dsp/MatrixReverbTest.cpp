@@ -1,3 +1,4 @@
+#include "engine/dsp/CpuFeatures.h"
 #include "engine/dsp/MatrixReverb.h"
 #include "engine/dsp/ReverbPresets.h"
 #include "tests/engine/dsp/EffectSignals.h"
@@ -5,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -102,6 +104,30 @@ TEST(MatrixReverb, WhereTheLinesStandInTheirRingsDoesNotChangeTheSound)
         ASSERT_NEAR(a.left[i], b.left[i], 5e-3f) << i;
         ASSERT_NEAR(a.right[i], b.right[i], 5e-3f) << i;
     }
+}
+
+TEST(MatrixReverb, TheSse2AndTheWiderPathGiveTheSameBits)
+{
+    // A modulated read moves every line's fraction; 2.5 seconds take the writes and the
+    // reads past the rings' ends, where the taps are read one by one.
+    const MatrixReverb::Settings s { .predelaySeconds = 0.003f, .size = 1.0f, .decay = 0.9f,
+                                     .modulationRate = 0.7f, .modulationDepth = 2.0f, .damping = -0.4f };
+    const auto left = noise((size_t) (2.5f * rate), 0.5f, 5), right = noise(left.size(), 0.5f, 6);
+    const auto render = [&]
+    {
+        MatrixReverb reverb;
+        reverb.setSampleRate(rate);
+        return runReverb(reverb, left, right, s);
+    };
+    const auto wide = render();
+    const auto narrow = [&]
+    {
+        const dsp::cpu::ScopedSse2Only sse2;
+        return render();
+    }();
+    ASSERT_GT(energy(wide.left, (size_t) (2 * rate), left.size()), 0.0);
+    EXPECT_EQ(0, std::memcmp(wide.left.data(), narrow.left.data(), left.size() * sizeof(float)));
+    EXPECT_EQ(0, std::memcmp(wide.right.data(), narrow.right.data(), left.size() * sizeof(float)));
 }
 
 TEST(MatrixReverb, PredelayShiftsTheTapAndIsHeldAtOneSecond)
