@@ -39,19 +39,6 @@ struct LineSet
     int writePosition;
 };
 
-// The damping of line 0: a one-pole high-pass, then a one-pole low-pass.
-struct Damping
-{
-    float highPassState, highPassCoefficient, lowPassState, lowPassCoefficient;
-
-    float step(float line0) noexcept
-    {
-        highPassState += (line0 - highPassState) * highPassCoefficient;
-        lowPassState += ((line0 - highPassState) - lowPassState) * lowPassCoefficient;
-        return lowPassState;
-    }
-};
-
 // Asks for the cache lines the next count frames of a line read and write: the live part
 // of the lines outgrows the cache, and misses taken one frame at a time would stall the
 // feedback loop in turn.
@@ -375,7 +362,7 @@ void MatrixReverb8x8::resetState() noexcept
     for (auto& line : lines)
         line.writePosition = 0;
     feedbackState.fill(0.0f);
-    lowPassState = highPassState = 0.0f;
+    lineZeroDamping.lowPassState = lineZeroDamping.highPassState = 0.0f;
 }
 
 void MatrixReverb8x8::reset() noexcept
@@ -401,12 +388,12 @@ void MatrixReverb8x8::processBlock(const float* in, float size, float feedbackGa
     if (highCorner != highPassFrequency)
     {
         highPassFrequency = highCorner;
-        highPassCoefficient = 1.0f - std::exp(-highPassFactor * highCorner);
+        lineZeroDamping.highPassCoefficient = 1.0f - std::exp(-highPassFactor * highCorner);
     }
     if (lowCorner != lowPassFrequency)
     {
         lowPassFrequency = lowCorner;
-        lowPassCoefficient = 1.0f - std::exp(-lowPassFactor * lowCorner);
+        lineZeroDamping.lowPassCoefficient = 1.0f - std::exp(-lowPassFactor * lowCorner);
     }
 
     if (lines[0].buffer.empty())
@@ -425,13 +412,12 @@ void MatrixReverb8x8::processBlock(const float* in, float size, float feedbackGa
     LineSet set { {}, lines[0].size, lines[0].maximumDelay, lines[0].sampleRate, lines[0].writePosition };
     for (size_t k = 0; k < 8; ++k)
         set.data[k] = lines[k].buffer.data();
-    Damping filters { highPassState, highPassCoefficient, lowPassState, lowPassCoefficient };
     if (dsp::cpu::hasAvx2())
-        oneRegister::runNetwork(set, feedbackState.data(), filters, base.data(), in, modulation, offset, feedbackGain, out, count);
+        oneRegister::runNetwork(set, feedbackState.data(), lineZeroDamping, base.data(), in, modulation, offset,
+                                feedbackGain, out, count);
     else
-        twoRegisters::runNetwork(set, feedbackState.data(), filters, base.data(), in, modulation, offset, feedbackGain, out, count);
-    highPassState = filters.highPassState;
-    lowPassState = filters.lowPassState;
+        twoRegisters::runNetwork(set, feedbackState.data(), lineZeroDamping, base.data(), in, modulation, offset,
+                                 feedbackGain, out, count);
     for (auto& line : lines)
     {
         line.writePosition = set.writePosition;

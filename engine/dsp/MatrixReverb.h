@@ -18,6 +18,19 @@ struct SimpleDelay
     static constexpr float maximumTime = 1.0f; // seconds
 };
 
+// The damping of a network's line 0: a one-pole high-pass, then a one-pole low-pass.
+struct LineZeroDamping
+{
+    float highPassState = 0.0f, highPassCoefficient = 0.0f, lowPassState = 0.0f, lowPassCoefficient = 0.0f;
+
+    float step(float line0) noexcept
+    {
+        highPassState += (line0 - highPassState) * highPassCoefficient;
+        lowPassState += ((line0 - highPassState) - lowPassState) * lowPassCoefficient;
+        return lowPassState;
+    }
+};
+
 // One channel of the reverb: eight delay lines fed back through an 8x8 Hadamard
 // matrix, with a damping high-pass and low-pass on line 0. The lines run four to an SSE
 // register, in the same arithmetic as one at a time.
@@ -39,8 +52,9 @@ public:
 
 private:
     std::array<SimpleDelay, 8> lines;
-    float lowPassState = 0.0f, lowPassCoefficient = 0.0f, lowPassFrequency = -1.0f, lowPassFactor = 0.0f;
-    float highPassState = 0.0f, highPassCoefficient = 0.0f, highPassFrequency = -1.0f, highPassFactor = 0.0f;
+    LineZeroDamping lineZeroDamping;
+    float lowPassFrequency = -1.0f, lowPassFactor = 0.0f; // the corner its coefficient is for
+    float highPassFrequency = -1.0f, highPassFactor = 0.0f;
     std::array<float, 8> feedbackState {}; // the lines' last outputs, line 0 damped
     float sizeLimit = 1.0f;
 };

@@ -20,14 +20,15 @@ inline Lanes interpolate(const Reading& r) noexcept
 }
 
 // Runs count samples of one network from its lines' last outputs in feedback (eight
-// floats, updated); in and out may be the same buffer.
-inline void runNetwork(LineSet& lines, float* feedback, Damping& damping, const float* baseDelaySeconds,
+// floats, updated); in and out may be the same buffer. The damping runs on a local copy,
+// which a store to the lines cannot alias.
+inline void runNetwork(LineSet& lines, float* feedback, LineZeroDamping& damping, const float* baseDelaySeconds,
                        const float* in, const float* modulation, float offset, float feedbackGain, float* out,
                        int count) noexcept
 {
     const Lanes base = load(baseDelaySeconds);
     const Lanes gain = broadcast(feedbackGain);
-    Damping filters = damping;
+    LineZeroDamping filters = damping;
     Lanes state = load(feedback);
     for (int i = 0; i < count; ++i)
     {
