@@ -27,7 +27,7 @@ void showEveryOverlay(KVJuce_Slider& control)
 {
     control.setRange(0.0, 1.0);
     control.setValue(0.4, juce::dontSendNotification);
-    control.glowAmount = 0.7f;
+    control.setGlowAmount(0.7f);
     control.isModulatable = control.isXModPanelShown = control.isXModFocused = true;
     control.isAssignedToMacro = { true, false, true, false };
     control.macroAmounts = { 0.2f, 0.0f, 0.15f, 0.0f };

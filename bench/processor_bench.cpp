@@ -1,7 +1,8 @@
-// The whole instrument on its factory patches: the default patch holding a 16-key chord
-// with every effect on, as a share of one core (voices and effects apart too), and the
-// worst block when 16 keys start, with and without a second full factory patch loading
-// just before them, as a share of the block's time budget.
+// The whole instrument on its factory patches at polyphony 16: the default patch holding a
+// 16-key chord with every effect on, as a share of one core (voices and effects apart too),
+// and the worst block when 16 keys start, with and without a second full factory patch
+// loading just before them, and when a patch loads under 16 held keys, as a share of the
+// block's time budget. Every case checks that 16 voices sound before it counts.
 #include "engine/parameters/ParameterIDs.h"
 #include "processor/Paths.h"
 #include "processor/PluginProcessor.h"
@@ -38,6 +39,23 @@ juce::MidiBuffer chord(bool on)
     return midi;
 }
 
+// A factory patch as it would be with polyphony 16 and every effect on: the factory patches
+// play 8 voices or fewer, and some keep an effect off.
+void copyAtFullPolyphony(const juce::File& patch, const juce::File& copy)
+{
+    auto xml = juce::parseXML(patch);
+    jassert(xml != nullptr);
+    if (auto* parameters = xml->getChildByName("parameter_data"))
+        for (auto* p : parameters->getChildIterator())
+        {
+            const auto id = p->getStringAttribute("id");
+            if (id == ParameterIDs::Polyphony || id == ParameterIDs::DistortionState || id == ParameterIDs::DelayState
+                || id == ParameterIDs::ReverbState)
+                p->setAttribute("value", 1.0);
+        }
+    xml->writeTo(copy);
+}
+
 // A processor under scratch folders whose factory folder holds the factory patches, so
 // it starts on the default patch as the application does.
 class Instrument
@@ -49,7 +67,7 @@ public:
         const juce::File presets(Paths::getPathToPresetsFolder());
         presets.createDirectory();
         for (const auto& file : factory.findChildFiles(juce::File::findFiles, false, "*.xml"))
-            file.copyFileTo(presets.getChildFile(file.getFileName()));
+            copyAtFullPolyphony(file, presets.getChildFile(file.getFileName()));
         processor = std::make_unique<Morvex3AudioProcessor>();
         setEffects(effects);
         processor->prepareToPlay(rate, blockSize);
@@ -69,15 +87,23 @@ public:
                 parameter->setValueNotifyingHost(on ? 1.0f : 0.0f);
     }
 
+    int activeVoices()
+    {
+        auto& synth = processor->getSynthesiser();
+        int active = 0;
+        for (int i = 0; i < synth.getNumVoices(); ++i)
+            active += synth.getVoice(i)->isVoiceActive() ? 1 : 0;
+        return active;
+    }
+
     void setLadderLanes(bool on) { processor->getSynthesiser().setLadderLanes(on); }
 
-    // Message thread: a factory patch, its asynchronous change notices delivered, effects on.
+    // Message thread: a factory patch, its asynchronous change notices delivered.
     void loadFactoryPatch(const juce::String& name)
     {
         processor->getPatchManager()->loadPatch(
             juce::File(Paths::getPathToPresetsFolder()).getChildFile(name).getFullPathName());
         juce::MessageManager::getInstance()->runDispatchLoopUntil(2);
-        setEffects(true);
     }
 
     // One block; returns its thread CPU time in microseconds.
@@ -109,13 +135,19 @@ private:
 // share the run without keys.
 void BM_DefaultPatch(benchmark::State& state)
 {
+    const int keys = (int) state.range(2);
     Instrument instrument((double) state.range(0), (int) state.range(1), state.range(3) != 0);
     instrument.setLadderLanes(state.range(4) != 0);
-    if (state.range(2) != 0)
+    if (keys != 0)
         instrument.playBlock(chord(true));
     // Past the attacks, into the held chord.
     for (int b = 0; b < (int) (0.5 * instrument.rate) / instrument.block; ++b)
         instrument.playBlock();
+    if (instrument.activeVoices() != keys)
+    {
+        state.SkipWithError("the chord does not sound on one voice per key");
+        return;
+    }
 
     double spent = 0.0;
     for (auto _ : state)
@@ -123,10 +155,32 @@ void BM_DefaultPatch(benchmark::State& state)
     state.counters["core_pct"] = 100.0 * spent / ((double) state.iterations() * instrument.blockMicroseconds());
 }
 
+// The worst of a round's blocks, over the rounds: the median shows the engine, the slowest
+// also what else the machine ran.
+void reportRoundWorsts(benchmark::State& state, std::vector<double> roundWorsts, double blockMicroseconds)
+{
+    std::sort(roundWorsts.begin(), roundWorsts.end());
+    const double worst = roundWorsts.back();
+    const double mean = std::accumulate(roundWorsts.begin(), roundWorsts.end(), 0.0) / (double) roundWorsts.size();
+    const auto percent = [blockMicroseconds](double us) { return 100.0 * us / blockMicroseconds; };
+    state.counters["worst_block_us"] = worst;
+    state.counters["worst_budget_pct"] = percent(worst);
+    state.counters["mean_worst_budget_pct"] = percent(mean);
+    state.counters["median_worst_budget_pct"] = percent(roundWorsts[roundWorsts.size() / 2]);
+}
+
+// The block in which something happens and the three after it, the worst of them.
+template <typename Start>
+double worstOfFourBlocks(Instrument& instrument, Start&& start)
+{
+    double worst = start();
+    for (int b = 0; b < 3; ++b)
+        worst = std::max(worst, instrument.playBlock());
+    return worst;
+}
+
 // Argument: whether a second full factory patch loads before the 16 note-ons. Each round
-// releases the chord, lets it fade, then starts it again; the worst of the note-on block
-// and the three after it counts. The rounds' median shows the engine; their worst also
-// shows what else the machine ran.
+// releases the chord, lets it fade, then starts it again.
 void BM_WorstBlockAsKeysStart(benchmark::State& state)
 {
     const bool load = state.range(0) != 0;
@@ -139,19 +193,36 @@ void BM_WorstBlockAsKeysStart(benchmark::State& state)
             instrument.playBlock();
         if (load)
             instrument.loadFactoryPatch(roundWorsts.size() % 2 == 0 ? secondPatch : defaultPatch);
-        double roundWorst = instrument.playBlock(chord(true));
-        for (int b = 0; b < 3; ++b)
-            roundWorst = std::max(roundWorst, instrument.playBlock());
-        roundWorsts.push_back(roundWorst);
+        roundWorsts.push_back(worstOfFourBlocks(instrument, [&] { return instrument.playBlock(chord(true)); }));
+        if (instrument.activeVoices() != chordSize)
+        {
+            state.SkipWithError("the chord does not sound on one voice per key");
+            return;
+        }
     }
-    std::sort(roundWorsts.begin(), roundWorsts.end());
-    const double worst = roundWorsts.back();
-    const double mean = std::accumulate(roundWorsts.begin(), roundWorsts.end(), 0.0) / (double) roundWorsts.size();
-    const auto percent = [&instrument](double us) { return 100.0 * us / instrument.blockMicroseconds(); };
-    state.counters["worst_block_us"] = worst;
-    state.counters["worst_budget_pct"] = percent(worst);
-    state.counters["mean_worst_budget_pct"] = percent(mean);
-    state.counters["median_worst_budget_pct"] = percent(roundWorsts[roundWorsts.size() / 2]);
+    reportRoundWorsts(state, std::move(roundWorsts), instrument.blockMicroseconds());
+}
+
+// A full factory patch loads under a held 16-key chord, whose voices glide to it; each round
+// loads the other patch.
+void BM_WorstBlockAsPatchLoadsUnderHeldKeys(benchmark::State& state)
+{
+    Instrument instrument(96000.0, 64, true);
+    instrument.playBlock(chord(true));
+    std::vector<double> roundWorsts;
+    for (auto _ : state)
+    {
+        for (int b = 0; b < 300; ++b)
+            instrument.playBlock();
+        if (instrument.activeVoices() != chordSize)
+        {
+            state.SkipWithError("the chord does not sound on one voice per key");
+            return;
+        }
+        instrument.loadFactoryPatch(roundWorsts.size() % 2 == 0 ? secondPatch : defaultPatch);
+        roundWorsts.push_back(worstOfFourBlocks(instrument, [&] { return instrument.playBlock(); }));
+    }
+    reportRoundWorsts(state, std::move(roundWorsts), instrument.blockMicroseconds());
 }
 } // namespace
 
@@ -167,6 +238,7 @@ BENCHMARK(BM_DefaultPatch)
     ->Args({ 96000, 64, 0, 1, 1 })
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WorstBlockAsKeysStart)->ArgName("load")->Arg(0)->Arg(1)->Iterations(40)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WorstBlockAsPatchLoadsUnderHeldKeys)->Iterations(40)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

@@ -20,6 +20,14 @@ target_link_libraries(morvex_juce
         juce::juce_recommended_config_flags
         PkgConfig::MORVEX_CODECS)
 
+# The JACK device type beside ALSA. Only the device module reads the switch, so it is set on that
+# one file and the rest of the project builds as before.
+set_source_files_properties("${JUCE_MODULES_DIR}/juce_audio_devices/juce_audio_devices.cpp"
+    TARGET_DIRECTORY morvex_juce
+    PROPERTIES
+        COMPILE_DEFINITIONS "JUCE_JACK=1;JUCE_JACK_CLIENT_NAME=\"Morvex3\""
+        INCLUDE_DIRECTORIES "${MORVEX_JACK_INCLUDE_DIRS}")
+
 target_compile_definitions(morvex_juce
     PUBLIC
         JUCE_WEB_BROWSER=0

@@ -2,6 +2,18 @@
 
 set(MORVEX_WARNINGS -Wall -Wextra -Wno-unused-parameter)
 
+# morvex_remove_folders(list base dir...): drops from the list every file below base/dir.
+function(morvex_remove_folders list base)
+    set(kept ${${list}})
+    foreach(dir IN LISTS ARGN)
+        file(GLOB_RECURSE excluded CONFIGURE_DEPENDS "${base}/${dir}/*")
+        if(excluded)
+            list(REMOVE_ITEM kept ${excluded})
+        endif()
+    endforeach()
+    set(${list} ${kept} PARENT_SCOPE)
+endfunction()
+
 # morvex_add_library(name DIRECTORIES dir... [EXCLUDE dir...] LINKS target... [PROGRAM program ENTRY file])
 # EXCLUDE leaves out folders below the DIRECTORIES that another library builds.
 # With PROGRAM, the ENTRY file (a path below the project) is left out of the library and becomes
@@ -15,12 +27,7 @@ function(morvex_add_library name)
             "${PROJECT_SOURCE_DIR}/${dir}/*.h")
         list(APPEND sources ${found})
     endforeach()
-    foreach(dir IN LISTS ARG_EXCLUDE)
-        file(GLOB_RECURSE excluded CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/${dir}/*")
-        if(excluded)
-            list(REMOVE_ITEM sources ${excluded})
-        endif()
-    endforeach()
+    morvex_remove_folders(sources "${PROJECT_SOURCE_DIR}" ${ARG_EXCLUDE})
     if(ARG_PROGRAM)
         list(REMOVE_ITEM sources "${PROJECT_SOURCE_DIR}/${ARG_ENTRY}")
     endif()
@@ -35,17 +42,19 @@ function(morvex_add_library name)
     endif()
 endfunction()
 
-# morvex_add_test(name DIRECTORIES dir... LINKS target... [RESOURCE_LOCK lock])
+# morvex_add_test(name DIRECTORIES dir... [EXCLUDE dir...] LINKS target... [RESOURCE_LOCK lock] [RUN_SERIAL])
 # One GoogleTest binary per folder group, each test registered with CTest. Tests that share a
-# resource (such as top-level windows on the one display) name a lock and never run at once.
+# resource (such as top-level windows on the one display) name a lock and never run at once;
+# tests that keep a realtime deadline run alone.
 function(morvex_add_test name)
-    cmake_parse_arguments(ARG "" "RESOURCE_LOCK" "DIRECTORIES;LINKS" ${ARGN})
+    cmake_parse_arguments(ARG "RUN_SERIAL" "RESOURCE_LOCK" "DIRECTORIES;EXCLUDE;LINKS" ${ARGN})
     set(sources "")
     foreach(dir IN LISTS ARG_DIRECTORIES)
         file(GLOB_RECURSE found CONFIGURE_DEPENDS
             "${PROJECT_SOURCE_DIR}/tests/${dir}/*.cpp")
         list(APPEND sources ${found})
     endforeach()
+    morvex_remove_folders(sources "${PROJECT_SOURCE_DIR}/tests" ${ARG_EXCLUDE})
     if(NOT sources)
         return()
     endif()
@@ -55,6 +64,9 @@ function(morvex_add_test name)
     set(properties TIMEOUT 600)
     if(ARG_RESOURCE_LOCK)
         list(APPEND properties RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
+    endif()
+    if(ARG_RUN_SERIAL)
+        list(APPEND properties RUN_SERIAL TRUE)
     endif()
     gtest_discover_tests(${name}
         WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}/tests"

@@ -7,7 +7,11 @@
 namespace ids = Constants::PatchIdentifiers;
 
 KVJuce_UPB_MDL_Manager::KVJuce_UPB_MDL_Manager (juce::UndoManager* undoManagerToUse, juce::File libraryFileToUse)
-    : libraryTree (ids::Library), undoManager (undoManagerToUse), libraryFile (std::move (libraryFileToUse))
+    : libraryTree (ids::Library),
+      keptMarks (libraryFileToUse.getSiblingFile (libraryFileToUse.getFileNameWithoutExtension() + "_marks"
+                                                  + libraryFileToUse.getFileExtension())),
+      undoManager (undoManagerToUse),
+      libraryFile (std::move (libraryFileToUse))
 {
     libraryTree.addListener (this);
 
@@ -22,14 +26,17 @@ KVJuce_UPB_MDL_Manager::~KVJuce_UPB_MDL_Manager()
 
 void KVJuce_UPB_MDL_Manager::selectPatch (const juce::String& name, bool notify)
 {
-    if (undoManager != nullptr)
-        undoManager->beginNewTransaction ({});
+    // Only a selection that loads a patch is an edit to undo; a mark of the patch already
+    // sounding (the browser's start) is not.
+    auto* const undoSteps = notify ? undoManager : nullptr;
+    if (undoSteps != nullptr)
+        undoSteps->beginNewTransaction ({});
 
     for (auto node : libraryTree)
     {
         if ((bool) node[ids::Selected])
         {
-            node.setProperty (ids::Selected, false, undoManager);
+            node.setProperty (ids::Selected, false, undoSteps);
             break;
         }
     }
@@ -39,9 +46,9 @@ void KVJuce_UPB_MDL_Manager::selectPatch (const juce::String& name, bool notify)
         if (node[ids::Name].toString() == name)
         {
             if (notify)
-                node.setProperty (ids::Selected, true, undoManager);
+                node.setProperty (ids::Selected, true, undoSteps);
             else
-                node.setPropertyExcludingListener (this, ids::Selected, true, undoManager);
+                node.setPropertyExcludingListener (this, ids::Selected, true, undoSteps);
 
             break;
         }
@@ -123,27 +130,53 @@ bool KVJuce_UPB_MDL_Manager::writeToFile()
     for (auto node : copy)
         node.removeProperty (ids::Selected, nullptr);
 
-    return KV_GzipHandler::writeValueTreeToFile (copy, libraryFile);
+    lastWriteFailed = ! KV_GzipHandler::writeValueTreeToFile (copy, libraryFile);
+    return ! lastWriteFailed;
 }
+
+bool KVJuce_UPB_MDL_Manager::storeAndReload()
+{
+    if (! writeToFile())
+        return false;
+    populateVTFromFile();
+    return true;
+}
+
+namespace
+{
+// A node the library file can hold: a patch's name and the full path of its file.
+bool isPatchEntry (const juce::ValueTree& node)
+{
+    return node.hasType (ids::LibraryNode) && node.hasProperty (ids::Name)
+        && juce::File::isAbsolutePath (node[ids::Path].toString());
+}
+} // namespace
 
 bool KVJuce_UPB_MDL_Manager::populateVTFromFile()
 {
     libraryTree.removeAllChildren (nullptr);
     libraryTree.removeAllProperties (nullptr);
 
-    const auto stored = KV_GzipHandler::getValueTreeFromFile (libraryFile);
+    // The file is only an index of the patch files: anything not read whole is rebuilt.
+    const auto read = KV_GzipHandler::readFile (libraryFile, libraryLimits);
+    const auto& stored = read.tree;
 
-    if (! stored.hasType (ids::Library))
+    if (read.numLeftOut > 0 || ! stored.hasType (ids::Library)
+        || ! std::all_of (stored.begin(), stored.end(), isPatchEntry))
+    {
+        juce::Logger::writeToLog ("The library file " + libraryFile.getFullPathName() + " "
+                                  + (read.outcome == KV_TreeReader::Outcome::read ? "is not a library of patch entries"
+                                                                                : KV_TreeReader::describe (read.outcome)));
         return false;
+    }
 
     for (int i = 0; i < stored.getNumProperties(); ++i)
         libraryTree.setProperty (stored.getPropertyName (i), stored[stored.getPropertyName (i)], nullptr);
 
     for (const auto& node : stored)
     {
-        // A node whose patch file has gone is dropped; an empty path counts as gone.
-        if (juce::File::isAbsolutePath (node[ids::Path].toString())
-            && juce::File (node[ids::Path].toString()).existsAsFile())
+        // A node whose patch file has gone is dropped.
+        if (juce::File (node[ids::Path].toString()).existsAsFile())
             libraryTree.appendChild (node.createCopy(), nullptr);
         else
             ++removedNodeCount;
@@ -194,6 +227,7 @@ void KVJuce_UPB_MDL_Manager::rescanFromPatchFiles (KV_TaskProgress* progress,
 
 void KVJuce_UPB_MDL_Manager::adopt (KV_LibraryScanResult&& scan)
 {
+    keptMarks.applyTo (scan.library);
     std::vector<juce::ValueTree> nodes (scan.library.begin(), scan.library.end());
     scan.library.removeAllChildren (nullptr);
 
@@ -203,6 +237,8 @@ void KVJuce_UPB_MDL_Manager::adopt (KV_LibraryScanResult&& scan)
         libraryTree.appendChild (node, nullptr);
 
     invalidPatchFiles = std::move (scan.invalidPatchFiles);
+    unreadablePatchFiles = std::move (scan.unreadablePatchFiles);
+    unusableNameFiles = std::move (scan.unusableNameFiles);
     legacyPatchFiles = std::move (scan.legacyPatchFiles);
     duplicatePatchFiles = std::move (scan.duplicatePatchFiles);
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "patches/KV_KeptMarks.h"
 #include "patches/KV_LibraryScanner.h"
 #include "patches/KV_TaskProgress.h"
+#include "patches/KV_TreeReader.h"
 
 #include <juce_data_structures/juce_data_structures.h>
 #include <juce_events/juce_events.h>
@@ -32,7 +34,8 @@ public:
     ~KVJuce_UPB_MDL_Manager() override;
 
     // Clears the selected node and marks the first node of that name selected;
-    // with notify, listeners hear nodeSelected (and the patch is loaded).
+    // with notify, listeners hear nodeSelected (and the patch is loaded) and the change is one undo
+    // step; without, it is only marked, outside the undo history.
     void selectPatch (const juce::String& name, bool notify);
 
     // A new "Patch" node from a patch tree and the path of its file.
@@ -45,12 +48,22 @@ public:
     // True when a node of the library has the metadata's "name" (exact, case-sensitive).
     bool testForDuplicatePatch (const juce::ValueTree& metadata) const;
 
-    // Stores the library without selection marks; false when the file was not replaced.
+    // Stores the library without selection marks; false when the file was not replaced,
+    // which lastWriteFailed then also says until the next write.
     bool writeToFile();
 
+    // Stores the library and reads it back; when the write fails the library stays
+    // as it is in memory, so nothing of it is lost, and false is returned.
+    bool storeAndReload();
+
+    // What the library file may unpack to: far more than the largest library
+    // (100 000 patches take about 100 000 nodes and 40 MB).
+    static constexpr KV_TreeReader::Limits libraryLimits { 128 * 1024 * 1024, 1000000, 32 };
+
     // Replaces the library by the content of the library file, dropping nodes whose
-    // patch file has gone (and then storing the library). A missing or damaged file
-    // gives an empty library and false.
+    // patch file has gone (and then storing the library). A missing or damaged file,
+    // one over the limits or one holding a node that is no patch entry (a "Patch" with a
+    // name and a full path) gives an empty library and false.
     bool populateVTFromFile();
 
     // Moves a damaged library file aside as "<name>.damaged", replacing an older one,
@@ -83,9 +96,14 @@ public:
     juce::ValueTree selectedNode;
     juce::ListenerList<Listener> listeners; // called from the last registered to the first
     std::vector<juce::File> invalidPatchFiles;
+    std::vector<juce::File> unreadablePatchFiles;
     std::vector<juce::File> legacyPatchFiles;
     std::vector<juce::File> duplicatePatchFiles;
+    std::vector<juce::File> unusableNameFiles; // see KV_LibraryScanResult
     juce::File keptDamagedFile; // where the last damaged library file was kept, if any
+    bool lastWriteFailed = false;
+    // Marks of patches whose files could not take them; a rescan lays them over its nodes.
+    KV_KeptMarks keptMarks;
 
 private:
     void adopt (KV_LibraryScanResult&& scan);

@@ -138,10 +138,11 @@ bool KVJuce_UniversalPatchManager::savePatch (juce::ValueTree userMetadata, juce
     const auto folderFile = folderFromPath (folder);
     const auto target = folderFile ? KV_PatchFileName::patchFileIn (*folderFile, userMetadata[ids::Name].toString())
                                    : std::nullopt;
-    return target && savePatch (userMetadata, *target);
+    return target && savePatch (userMetadata, *target, OverwriteNotice::send);
 }
 
-bool KVJuce_UniversalPatchManager::savePatch (juce::ValueTree userMetadata, const juce::File& target)
+bool KVJuce_UniversalPatchManager::savePatch (juce::ValueTree userMetadata, const juce::File& target,
+                                             OverwriteNotice notice)
 {
     if (target == juce::File() || target.isDirectory())
         return false;
@@ -170,7 +171,8 @@ bool KVJuce_UniversalPatchManager::savePatch (juce::ValueTree userMetadata, cons
     }
 
     cancelPendingUpdate();
-    listeners.call ([this] (Listener& l) { l.patchOverwritten (this); });
+    if (notice == OverwriteNotice::send)
+        listeners.call ([this] (Listener& l) { l.patchOverwritten (this); });
     return true;
 }
 
@@ -236,6 +238,11 @@ juce::StringArray KVJuce_UniversalPatchManager::getFactoryCollectionOrder()
 void KVJuce_UniversalPatchManager::nodeSelected (juce::ValueTree& node)
 {
     loadPatch (node[ids::Path].toString());
+    // The tree copies new values into its state on a timer, through the undo manager: copied now,
+    // they join the selection's undo step, so one undo brings back the previous patch's sound with
+    // its name instead of a later step taking the sound alone.
+    if (! undoOrRedoInProgress())
+        parameters.copyState();
 }
 
 void KVJuce_UniversalPatchManager::convertLegacyPatches (KV_TaskProgress*, juce::String) {}

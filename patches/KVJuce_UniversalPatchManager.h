@@ -73,9 +73,17 @@ public:
         legal file name inside the folder or the file could not be written. */
     virtual bool savePatch (juce::ValueTree userMetadata, juce::String folder);
 
+    /** Whether a save over the current patch's own file tells the listeners
+        `patchOverwritten`, which they show as a quick save. */
+    enum class OverwriteNotice
+    {
+        send,
+        none
+    };
+
     /** The same save into the given file, whatever its name: an existing patch is
         overwritten in place. False, with nothing changed, when it could not be written. */
-    bool savePatch (juce::ValueTree userMetadata, const juce::File& target);
+    bool savePatch (juce::ValueTree userMetadata, const juce::File& target, OverwriteNotice notice);
 
     /** Rewrites the metadata and macro names of the patch file at the metadata's
         "path" into folder under its "name"; its sound stays as stored. False when

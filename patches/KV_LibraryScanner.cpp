@@ -1,6 +1,7 @@
 #include "patches/KV_LibraryScanner.h"
 
 #include "patches/KVJuce_UPB_MDL_Manager.h"
+#include "patches/KV_FolderListing.h"
 #include "patches/PatchFile.h"
 #include "patches/PatchIdentifiers.h"
 #include "patches/RegularFile.h"
@@ -11,25 +12,10 @@ namespace ids = Constants::PatchIdentifiers;
 
 namespace
 {
-// The framework matches wildcards by the platform's letter-case rule; the
-// patterns here match without regard to case everywhere.
-juce::Array<juce::File> findMatchingFiles (const juce::File& folder)
+KV_FolderListing::Found findMatchingFiles (const juce::File& folder)
 {
     static const auto patterns = juce::StringArray::fromTokens (KV_LibraryScanner::filePatterns, ";", "");
-
-    auto found = folder.findChildFiles (juce::File::findFiles | juce::File::ignoreHiddenFiles, true, "*",
-                                        juce::File::FollowSymlinks::noCycles);
-    found.removeIf ([] (const juce::File& file)
-    {
-        // A FIFO, device or socket would block or never end a read.
-        if (! RegularFile::isRegular (file))
-            return true;
-
-        const auto name = file.getFileName();
-        return std::none_of (patterns.begin(), patterns.end(),
-                             [&name] (const juce::String& p) { return name.matchesWildcard (p, true); });
-    });
-    return found;
+    return KV_FolderListing::find (folder, patterns);
 }
 
 bool isScannable (const juce::File& folder)
@@ -47,7 +33,7 @@ public:
     {
         for (auto& folder : folders)
             if (isScannable (folder))
-                total += findMatchingFiles (folder).size();
+                total += findMatchingFiles (folder).files.size();
     }
 
     // False once a stop request ended the scan.
@@ -56,7 +42,12 @@ public:
         files.clearQuick();
 
         if (isScannable (folder))
-            files = findMatchingFiles (folder);
+        {
+            auto found = findMatchingFiles (folder);
+            files = std::move (found.files);
+            auto& unusable = result.unusableNameFiles;
+            unusable.insert (unusable.end(), found.unusableNames.begin(), found.unusableNames.end());
+        }
 
         for (auto& file : files)
         {
@@ -74,7 +65,7 @@ public:
         return true;
     }
 
-    KV_LibraryScanResult result { juce::ValueTree (ids::Library), {}, {}, {} };
+    KV_LibraryScanResult result { juce::ValueTree (ids::Library), {}, {}, {}, {}, {} };
 
 private:
     void classify (const juce::File& file)
@@ -90,7 +81,8 @@ private:
 
         if (! patch.isValid())
         {
-            result.invalidPatchFiles.push_back (file);
+            // Only a file whose content was read is known not to be a patch.
+            (RegularFile::opens (file, PatchFile::maxFileBytes) ? result.invalidPatchFiles : result.unreadablePatchFiles).push_back (file);
             return;
         }
 

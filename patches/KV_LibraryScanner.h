@@ -13,8 +13,12 @@ struct KV_LibraryScanResult
 {
     juce::ValueTree library;
     std::vector<juce::File> invalidPatchFiles;
+    std::vector<juce::File> unreadablePatchFiles; // could not be opened or too large to be a patch
     std::vector<juce::File> legacyPatchFiles;
     std::vector<juce::File> duplicatePatchFiles;
+    // Matching files whose paths are not UTF-8: the program can neither list nor store
+    // them, so they are only reported (by a path that shows the bytes it cannot use).
+    std::vector<juce::File> unusableNameFiles;
 };
 
 // Builds a metadata library from the patch files of a list of folders. Touches

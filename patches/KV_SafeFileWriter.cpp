@@ -26,6 +26,39 @@ std::filesystem::path toPath (const juce::File& file)
    #endif
 }
 
+// A link the user made stays a link: the new content goes into the file it
+// points at, through any chain of links. Other paths come back unchanged; a
+// loop of links, or one that cannot be read, gives no file.
+juce::File linkedFile (const juce::File& target)
+{
+    auto path = toPath (target);
+    std::error_code error;
+    // As many hops as the system itself follows before it gives up on a loop.
+    for (int hops = 0; hops < 40 && std::filesystem::is_symlink (path, error); ++hops)
+    {
+        const auto next = std::filesystem::read_symlink (path, error);
+        if (error)
+            break;
+        path = next.is_absolute() ? next : path.parent_path() / next;
+    }
+    if (std::filesystem::is_symlink (path, error))
+        return {};
+    const auto utf8 = path.lexically_normal().u8string();
+    return juce::File (juce::String::fromUTF8 (reinterpret_cast<const char*> (utf8.data()), (int) utf8.size()));
+}
+
+// The new file gets the old one's permissions, which a rename would otherwise drop.
+bool keepPermissions (const juce::File& from, const juce::File& to)
+{
+    if (! from.existsAsFile())
+        return true;
+    std::error_code error;
+    const auto old = std::filesystem::status (toPath (from), error);
+    if (! error)
+        std::filesystem::permissions (toPath (to), old.permissions(), error);
+    return ! error;
+}
+
 // Hidden so that folder searches that skip hidden files never see a half-written file.
 juce::File createTemporarySibling (const juce::File& target)
 {
@@ -75,9 +108,10 @@ KV_SafeFileWriter::ScopedFailure::~ScopedFailure()
     failingTargets = std::move (previous->picker);
 }
 
-bool KV_SafeFileWriter::replace (const juce::File& target, const WriteBody& writeBody)
+bool KV_SafeFileWriter::replace (const juce::File& requested, const WriteBody& writeBody)
 {
-    if (target == juce::File() || target.isDirectory() || failureRequestedFor (target))
+    const auto target = linkedFile (requested);
+    if (target == juce::File() || target.isDirectory() || failureRequestedFor (requested))
         return false;
 
     if (target.getParentDirectory().createDirectory().failed())
@@ -99,7 +133,7 @@ bool KV_SafeFileWriter::replace (const juce::File& target, const WriteBody& writ
         }
     }
 
-    if (! written)
+    if (! written || ! keepPermissions (target, temporary))
     {
         temporary.deleteFile();
         return false;

@@ -7,8 +7,9 @@
 
 // Replaces a file only once its new content is complete: the content goes to a
 // hidden sibling, which is flushed and then renamed over the target, so a crash
-// or a failing write leaves the earlier file as it was. Writers of one file in
-// this process take turns.
+// or a failing write leaves the earlier file as it was. A symbolic link is
+// written through to the file it points at, and a replaced file keeps its
+// permissions. Writers of one file in this process take turns.
 class KV_SafeFileWriter
 {
 public:

@@ -30,6 +30,13 @@ bool RegularFile::isRegular (const juce::File& file)
     return file != juce::File() && ::stat (file.getFullPathName().toRawUTF8(), &info) == 0 && S_ISREG (info.st_mode);
 }
 
+bool RegularFile::opens (const juce::File& file, juce::int64 maxBytes)
+{
+    struct stat info {};
+    const Descriptor opened (file == juce::File() ? -1 : ::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    return opened.fd >= 0 && ::fstat (opened.fd, &info) == 0 && S_ISREG (info.st_mode) && info.st_size <= maxBytes;
+}
+
 std::optional<juce::MemoryBlock> RegularFile::read (const juce::File& file, juce::int64 maxBytes)
 {
     if (file == juce::File())

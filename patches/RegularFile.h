@@ -15,4 +15,8 @@ public:
     // The whole content, or nothing when the file is not a regular file, is larger
     // than maxBytes or cannot be read.
     static std::optional<juce::MemoryBlock> read (const juce::File& file, juce::int64 maxBytes);
+
+    // Whether read would get past opening: a regular file that opens for reading and
+    // holds no more than maxBytes.
+    static bool opens (const juce::File& file, juce::int64 maxBytes);
 };

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 namespace
 {
@@ -63,4 +64,26 @@ bool Utf8Check::isValid (const juce::String& text) noexcept
 {
     const auto* bytes = text.toRawUTF8();
     return isValid (bytes, std::strlen (bytes));
+}
+
+juce::String Utf8Check::displayable (const void* data, size_t numBytes)
+{
+    static constexpr char replacement[] = "\xef\xbf\xbd";
+    const auto* p = static_cast<const uint8_t*> (data);
+    std::string text;
+
+    while (numBytes > 0)
+    {
+        const auto length = sequenceLength (p, numBytes);
+
+        if (length == 0)
+            text += replacement;
+        else
+            text.append (reinterpret_cast<const char*> (p), length);
+
+        p += std::max<size_t> (length, 1);
+        numBytes -= std::max<size_t> (length, 1);
+    }
+
+    return juce::String::fromUTF8 (text.data(), (int) text.size());
 }

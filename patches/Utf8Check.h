@@ -15,4 +15,8 @@ public:
 
     // The string's own bytes: a string made from damaged bytes may hold invalid ones.
     static bool isValid (const juce::String& text) noexcept;
+
+    // The bytes as text that can be shown: each byte that begins no valid sequence
+    // (and a zero byte) becomes U+FFFD.
+    static juce::String displayable (const void* data, size_t numBytes);
 };

@@ -1,5 +1,6 @@
 #include "processor/ParameterTexts.h"
 
+#include "engine/parameters/ParameterText.h"
 #include "engine/parameters/TimebaseNotches.h"
 
 #include <algorithm>
@@ -101,7 +102,7 @@ juce::String lfoFrequency (float hertz, bool synced)
 
 juce::String outputLag (float seconds)
 {
-    return juce::String ((double)juce::jmax (seconds, 0.0001f)).substring (0, 5) + " S";
+    return ParameterText::cutNumber (juce::String ((double)juce::jmax (seconds, 0.0001f)), 5) + " S";
 }
 
 juce::String preDelay (float seconds)

@@ -25,9 +25,14 @@ Paths::Roots Paths::getRoots()
              juce::File::getSpecialLocation(juce::File::commonApplicationDataDirectory) };
 }
 
+juce::File Paths::getUserSupportFolder()
+{
+    return getRoots().userData.getChildFile(supportFolder);
+}
+
 juce::File Paths::getPluginPropertiesFile()
 {
-    return getRoots().userData.getChildFile(supportFolder + "/props.kelvane");
+    return getUserSupportFolder().getChildFile("props.kelvane");
 }
 
 juce::String Paths::getPathToPresetsFolder()

@@ -19,6 +19,8 @@ struct Roots
 // The framework's folders, or those of a ScopedRoots alive at the moment.
 Roots getRoots();
 
+// The folder of the program's own files in the user's application-data folder.
+juce::File getUserSupportFolder();
 // The compressed properties file: user settings, browser state and learned controllers.
 juce::File getPluginPropertiesFile();
 // The factory patch folder.

@@ -66,6 +66,9 @@ Morvex3AudioProcessor::Morvex3AudioProcessor()
     const auto defaultPatch = juce::File (Paths::getPathToPresetsFolder()).getChildFile (defaultPatchFileName);
     if (defaultPatch.existsAsFile())
         patchManager.loadPatch (defaultPatch.getFullPathName());
+    // The tree copies new parameter values into its state on a timer, through the undo manager; they
+    // are copied now, so that the start-up patch is not the first undo step.
+    parameters.copyState();
     undoManager.clearUndoHistory();
     // Time texts show the stored unit before any audio block runs.
     tempoHandOver.setTimeMode (dontTrackHostTempo.getTarget());

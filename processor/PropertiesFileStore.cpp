@@ -10,6 +10,9 @@ const juce::Identifier browserPropertiesType { "UPB_Props" };
 const juce::Identifier directoryListType { "GlobalDirectoryList" };
 const juce::Identifier midiMappingsType { "MIDICC" };
 
+// The factory and the user folder's places at the head of the list.
+constexpr int fixedFolders = 2;
+
 juce::Identifier directoryKey(int index)
 {
     return "Dir" + juce::String(index);
@@ -21,11 +24,14 @@ PropertiesFileStore::PropertiesFileStore(juce::File propertiesFile) : file(std::
     if (! file.existsAsFile())
         return;
 
-    auto tree = KV_GzipHandler::getValueTreeFromFile(file);
-    if (tree.hasType(propsType))
-        stored = tree;
-    else
-        unreadable = backupPending = true;
+    const auto read = KV_GzipHandler::readFile(file);
+    if (read.tree.hasType(propsType))
+        stored = read.tree;
+
+    // A setting that cannot be read costs only itself; the file as it was is kept for the user.
+    unreadable = backupPending = ! stored.isValid() || read.numLeftOut > 0;
+    if (read.numLeftOut > 0)
+        juce::Logger::writeToLog(juce::String(read.numLeftOut) + " unreadable settings left out of " + file.getFullPathName());
 }
 
 juce::ValueTree PropertiesFileStore::getStoredUserSettings() const
@@ -47,15 +53,24 @@ juce::Array<juce::File> PropertiesFileStore::getPatchFolders(const juce::Array<j
 {
     const auto list = getStoredBrowserProperties().getChildWithName(directoryListType);
 
+    // An empty list would hide the factory and user patches for good.
+    if (list.getNumProperties() == 0)
+        return defaultFolders;
+
+    // Entries 0 and 1 are the factory and user places: an emptied one stays in its
+    // place as an empty folder, and a missing or unusable one takes its default, so
+    // the extra folders never move into them.
     juce::Array<juce::File> folders;
-    for (int i = 0; i < list.getNumProperties(); ++i)
+    for (int i = 0; i < juce::jmax(fixedFolders, list.getNumProperties()); ++i)
     {
-        const auto path = list[directoryKey(i)].toString();
+        const auto* stored = list.getPropertyPointer(directoryKey(i));
+        const auto path = stored != nullptr ? stored->toString() : juce::String();
         if (juce::File::isAbsolutePath(path))
             folders.add(juce::File(path));
+        else if (i < fixedFolders)
+            folders.add(stored != nullptr && path.isEmpty() ? juce::File() : defaultFolders[i]);
     }
-    // An empty list would hide the factory and user patches for good.
-    return folders.isEmpty() ? defaultFolders : folders;
+    return folders;
 }
 
 juce::ValueTree PropertiesFileStore::buildTree(const Contents& contents)

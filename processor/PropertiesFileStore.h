@@ -4,9 +4,10 @@
 
 // The compressed properties file "props": the "user" settings, the patch browser's
 // "UPB_Props" (patch folder list and state trees) and the learned controllers "MIDICC".
-// The file is read once, at construction; each write replaces it whole. A file that
-// existed but could not be read is kept as a backup beside it before it is first
-// overwritten, and never costs the user the patch folders.
+// The file is read once, at construction; each write replaces it whole. A property or
+// node that cannot be read is left out alone. A file that existed but could not be read
+// whole is kept as a backup beside it before it is first overwritten, and never costs
+// the user the patch folders.
 class PropertiesFileStore
 {
 public:
@@ -27,10 +28,12 @@ public:
     juce::ValueTree getStoredMidiMappings() const;
     juce::ValueTree getStoredBrowserProperties() const;
 
-    // The stored folder list; the defaults whenever no folder can be read from the file.
+    // The stored folder list, the factory and user places first even when emptied; the
+    // defaults when the file holds no list.
     juce::Array<juce::File> getPatchFolders(const juce::Array<juce::File>& defaultFolders) const;
 
-    // True when the file existed as a file but held no properties tree.
+    // True when the file existed as a file but held no properties tree, or one with
+    // properties or nodes that could not be read.
     bool wasUnreadable() const noexcept { return unreadable; }
 
     // The "props" tree a write stores; "patchBrowserIsOpen" is always stored as false.

@@ -13,7 +13,7 @@ kvx::Exception::Exception(const char* message_, const char* sourceFile_, int lin
 {
 }
 
-void kvx::Throw(const char* message, int code, std::source_location where)
+void kvx::Throw(const char* message, int code, const char* sourceFile, int line)
 {
-    throw Exception(message, where.file_name(), static_cast<int>(where.line()), code);
+    throw Exception(message, sourceFile, line, code);
 }

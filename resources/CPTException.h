@@ -2,8 +2,6 @@
 
 #include <juce_core/juce_core.h>
 
-#include <source_location>
-
 namespace kvx
 {
 // The archive reader's one error type: what went wrong, where it was raised and a code.
@@ -33,7 +31,8 @@ inline constexpr int badArchive = -64444;
 inline constexpr int damagedIndex = -64445;
 } // namespace ErrorCodes
 
-// Raises an Exception that names the calling source line.
-[[noreturn]] void Throw(const char* message, int code,
-                        std::source_location where = std::source_location::current());
+// Raises an Exception that names the calling source line. The builtins, not std::source_location,
+// since the clang of the fuzzing tree has no source_location.
+[[noreturn]] void Throw(const char* message, int code, const char* sourceFile = __builtin_FILE(),
+                        int line = __builtin_LINE());
 } // namespace kvx

@@ -38,10 +38,31 @@ juce::String nameFromLatin1(const std::vector<std::uint8_t>& bytes)
 } // namespace
 
 kvx::CPTFile::CPTFile(const juce::String& path_, juce::File cacheFolder_)
-    : path(path_), cacheFolder(std::move(cacheFolder_)), blocks(path_, 0)
+    : path(path_), blocks(path_, 0)
 {
     ReadHeader();
+    const auto indexStart = position;
     ReadIndex();
+    cacheFolder = cacheFolder_.getChildFile(IdentityName(indexStart));
+}
+
+// "Morvex3-images-" and the archive's size, modification time and the FNV-1a checksum of its
+// index, in hexadecimal: a replaced archive differs in one of them even when its index does not.
+juce::String kvx::CPTFile::IdentityName(std::uint32_t indexStart)
+{
+    std::uint64_t checksum = 0xcbf29ce484222325ull;
+    std::uint8_t chunk[Format::blockSize];
+    for (auto at = indexStart; at < position;)
+    {
+        const auto count = std::min<std::uint32_t>(position - at, sizeof(chunk));
+        blocks.Copy(at, chunk, count);
+        for (std::uint32_t i = 0; i < count; ++i)
+            checksum = (checksum ^ chunk[i]) * 0x100000001b3ull;
+        at += count;
+    }
+    const auto modified = juce::File(path).getLastModificationTime().toMilliseconds();
+    return "Morvex3-images-" + juce::String::toHexString(static_cast<juce::int64>(blocks.GetFileSize())) + "-"
+           + juce::String::toHexString(modified) + "-" + juce::String::toHexString(static_cast<juce::int64>(checksum));
 }
 
 void kvx::CPTFile::ReadHeader()
@@ -200,6 +221,16 @@ std::unique_ptr<kvx::Input> kvx::CPTFile::CreateInputStreamForPath(const juce::S
 
 juce::File kvx::CPTFile::GetJuceFileForPath(const juce::String& wanted)
 {
+    return CachedFile(wanted, false);
+}
+
+juce::File kvx::CPTFile::ExtractAgain(const juce::String& wanted)
+{
+    return CachedFile(wanted, true);
+}
+
+juce::File kvx::CPTFile::CachedFile(const juce::String& wanted, bool extractAlways)
+{
     const auto* entry = Find(wanted);
     if (entry == nullptr)
         return {};
@@ -208,7 +239,7 @@ juce::File kvx::CPTFile::GetJuceFileForPath(const juce::String& wanted)
         return {};
 
     // The GUI fetches images on every paint: a cached entry must not open the archive again.
-    if (! cached->existsAsFile())
+    if (extractAlways || ! cached->existsAsFile())
     {
         CPTFileInput input(path, entry->dataOffset, entry->size, key, IsEnciphered());
         ExtractionCache::Extract(input, *cached);

@@ -20,12 +20,14 @@ struct CPTEntry
 };
 
 // The resource archive: opens the file, checks its header, reads the whole index once and serves
-// entries by path. Entries are extracted into a cache folder on demand (GetJuceFileForPath).
+// entries by path. Entries are extracted on demand (GetJuceFileForPath) into a folder of their own
+// below the given cache folder, named after this archive's size, modification time and index
+// checksum: files extracted from any other archive, an older install among them, are never served.
 class CPTFile : public FileSystemProvider
 {
 public:
     // Throws Exception when the file cannot be opened, is no archive of this version, or its index
-    // does not fit the file. Extracted entries go below cacheFolder.
+    // does not fit the file. Extracted entries go below cacheFolder, in GetCacheFolder().
     explicit CPTFile(const juce::String& path,
                      juce::File cacheFolder = juce::File::getSpecialLocation(juce::File::tempDirectory));
 
@@ -38,6 +40,10 @@ public:
     // entry has the path or the path would leave the cache folder. Throws when extraction cannot
     // read the archive.
     juce::File GetJuceFileForPath(const juce::String& path);
+    // The same file, extracted anew whether or not it is there: for a cached file found damaged.
+    juce::File ExtractAgain(const juce::String& path);
+    // Where this archive's entries are cached.
+    const juce::File& GetCacheFolder() const { return cacheFolder; }
 
     // Reads the chunk tag at the read position; on a match the length follows and the position
     // stands at the payload.
@@ -57,6 +63,8 @@ private:
     std::uint16_t Take16();
     std::uint32_t Take32();
     const CPTEntry* Find(const juce::String& path) const;
+    juce::File CachedFile(const juce::String& path, bool extractAlways);
+    juce::String IdentityName(std::uint32_t indexStart);
 
     juce::String path;
     juce::File cacheFolder;

@@ -1,11 +1,13 @@
 #include "resources/ExtractionCache.h"
 
+#include <array>
 #include <filesystem>
 
 namespace
 {
 constexpr int copyRun = 256;
-constexpr size_t streamBufferSize = 16384;
+// Runs are gathered into blocks of this size, each one write.
+constexpr size_t writeRun = 16384;
 
 bool leavesFolder(const juce::String& entryPath)
 {
@@ -23,19 +25,30 @@ bool copyInto(kvx::Input& input, const juce::File& file)
 {
     // The stream would append to a leftover of the same name.
     file.deleteFile();
-    juce::FileOutputStream stream(file, streamBufferSize);
+    // Unbuffered, and never flushed: the framework's flush syncs the file, which costs more than
+    // the copy, and a torn cached file fails its check and is extracted again anyway.
+    juce::FileOutputStream stream(file, 0);
     if (! stream.openedOk())
         return false;
-    char buffer[copyRun];
-    while (! input.Eof())
+    std::array<char, writeRun> block;
+    size_t filled = 0;
+    bool ended = false;
+    while (! ended)
     {
-        const auto got = input.Read(buffer, copyRun);
-        stream.write(buffer, got);
-        if (got < copyRun)
-            break;
+        ended = input.Eof();
+        if (! ended)
+        {
+            const auto got = input.Read(block.data() + filled, copyRun);
+            filled += got;
+            ended = got < copyRun;
+        }
+        if (filled > 0 && (ended || filled + copyRun > block.size()))
+        {
+            if (! stream.write(block.data(), filled))
+                return false;
+            filled = 0;
+        }
     }
-    // The framework's flush also syncs the file, so the rename never publishes unstored bytes.
-    stream.flush();
     return stream.getStatus().wasOk();
 }
 } // namespace

@@ -5,7 +5,8 @@
 #include <memory>
 
 // The program's access to the resource archive: opens it once and never throws. When the archive
-// is absent, is not a file or is unusable, archiveMissing is set and no archive is held.
+// is absent, is not a file or is unusable, archiveMissing is set and no archive is held. Entries
+// whose bytes cannot be decoded, even when extracted anew, are listed in damagedEntries.
 class ImageHandler
 {
 public:
@@ -22,6 +23,8 @@ public:
 
     bool archiveMissing = false;
     std::unique_ptr<kvx::CPTFile> archive;
+    // In the order they were found; each is drawn blank and not read again.
+    juce::StringArray damagedEntries;
 };
 
 namespace Paths

@@ -15,18 +15,4 @@ if ninja -C "$build" -t targets all 2>/dev/null | grep -q '^morvex_archive:'; th
 fi
 scripts/install-factory.sh
 
-# The program never refreshes the images it extracted into the temporary folder, so it runs with
-# a temporary folder of its own in the build tree, emptied whenever the archive has changed.
-cache="$build/image-cache"
-stamp="$build/image-cache.stamp"
-archive_hash=none
-if [ -f "$build/resources/data.cpt4" ]; then
-    archive_hash=$(sha256sum "$build/resources/data.cpt4" | cut -d' ' -f1)
-fi
-if [ "$(cat "$stamp" 2>/dev/null || true)" != "$archive_hash" ]; then
-    rm -rf "$cache"
-    echo "$archive_hash" > "$stamp"
-fi
-mkdir -p "$cache"
-
-TMPDIR="$PWD/$cache" exec "$build/Morvex3"
+exec "$build/Morvex3"

@@ -8,23 +8,6 @@ namespace juce
 PluginStandalone::PluginStandalone()
 {
     PluginHostType::jucePlugInClientCurrentWrapperType = AudioProcessor::wrapperType_Standalone;
-    SettingsFileGate::admitFile (settingsOptions().getDefaultFile());
-    appProperties.setStorageParameters (settingsOptions());
-}
-
-PropertiesFile::Options PluginStandalone::settingsOptions()
-{
-    PropertiesFile::Options options;
-    options.applicationName = "Morvex3";
-    options.filenameSuffix = ".settings";
-    options.osxLibrarySubFolder = "Application Support";
-    options.folderName = "Kelvane/Morvex3";
-    options.commonToAllUsers = false;
-    options.ignoreCaseOfKeyNames = false;
-    options.doNotSave = false;
-    options.millisecondsBeforeSaving = 3000;
-    options.storageFormat = PropertiesFile::storeAsXML;
-    return options;
 }
 
 void PluginStandalone::initialise (const String&)
@@ -36,7 +19,8 @@ void PluginStandalone::initialise (const String&)
 
 std::unique_ptr<PluginStandaloneWindow> PluginStandalone::createWindow()
 {
-    auto* settings = appProperties.getUserSettings();
+    settingsFiles.open();
+    auto* settings = &settingsFiles.getUserSettings();
     SettingsFileGate::admitValues (*settings);
     return std::make_unique<PluginStandaloneWindow> (
         getApplicationName(),
@@ -65,6 +49,6 @@ void PluginStandalone::systemRequestedQuit()
 void PluginStandalone::shutdown()
 {
     mainWindow = nullptr;
-    appProperties.saveIfNeeded();
+    settingsFiles.saveIfNeeded();
 }
 } // namespace juce

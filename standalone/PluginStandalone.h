@@ -2,6 +2,7 @@
 
 #include "gui/editor/ProductIdentity.h"
 #include "standalone/PluginStandaloneWindow.h"
+#include "standalone/SettingsFiles.h"
 
 namespace juce
 {
@@ -21,13 +22,10 @@ public:
     void shutdown() override;
     void systemRequestedQuit() override;
 
-    /** The settings file options; the folder is "Kelvane/" followed by the application name. */
-    static PropertiesFile::Options settingsOptions();
-
 private:
     std::unique_ptr<PluginStandaloneWindow> createWindow();
 
-    ApplicationProperties appProperties;
+    SettingsFiles settingsFiles;
     std::unique_ptr<PluginStandaloneWindow> mainWindow;
 };
 } // namespace juce

@@ -1,5 +1,7 @@
 #include "standalone/PluginStandaloneWindow.h"
 
+#include "gui/editor/ScreenFit.h"
+
 namespace juce
 {
 PluginStandaloneWindow::PluginStandaloneWindow (const String& title, Colour background, PropertySet* settings)
@@ -11,6 +13,10 @@ PluginStandaloneWindow::PluginStandaloneWindow (const String& title, Colour back
     setName (title);
     setTitle (title);
     removeOptionsButton();
+    // A stored position or size partly off every display comes back onto the nearest one.
+    if (auto* processor = getAudioProcessor())
+        if (auto* editor = processor->getActiveEditor())
+            ScreenFit::keepWindowOnScreen (*editor);
     setMainMenu (&menuBar);
 }
 

@@ -25,3 +25,11 @@ BrowserPlatform::ScopedReplacement::~ScopedReplacement()
 {
     replacement() = previous;
 }
+
+juce::File BrowserPlatform::existingFolderFor (const juce::File& wanted)
+{
+    auto folder = wanted;
+    while (! folder.isDirectory() && folder != folder.getParentDirectory())
+        folder = folder.getParentDirectory();
+    return folder.isDirectory() ? folder : juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+}

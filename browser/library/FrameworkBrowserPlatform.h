@@ -6,13 +6,14 @@
 
 #include <memory>
 
-// The browser's platform through the framework: juce::File's trash and reveal,
+// The browser's platform through the framework: the desktop's trash (DesktopTrash), the
+// desktop's opener for reveal (its process waited for, so none is left behind as a zombie),
 // and one asynchronous juce::FileChooser at a time.
 class FrameworkBrowserPlatform : public BrowserPlatform
 {
 public:
     bool moveToTrash (const juce::File&) override;
-    void reveal (const juce::File&) override;
+    void reveal (const juce::File&, std::function<void()> onFailed) override;
     void choose (Chooser kind, const juce::String& title, const juce::File& start, const juce::String& patterns,
                  std::function<void (juce::File)> onChosen) override;
 

@@ -37,3 +37,9 @@ void KVJuce_UPB_ListHeader::resized()
     if (showsSearchField)
         searchField.setBounds (juce::Rectangle<int> (getWidth(), getHeight()).getProportion (juce::Rectangle<float> (0.25f, 0.2f, 0.5f, 0.6f)));
 }
+
+int KVJuce_UPB_ListHeader::getTitleRight() const
+{
+    const auto textWidth = UPB_StyleSheet::getOswaldFont().getStringWidthFloat (title);
+    return (int) std::ceil ((static_cast<float> (getWidth()) + textWidth) / 2.0f);
+}

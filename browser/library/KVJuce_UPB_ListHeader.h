@@ -14,6 +14,8 @@ public:
 
     void paint (juce::Graphics&) override;
     void resized() override;
+    // Where the centred title's text ends, in the strip's own coordinates.
+    int getTitleRight() const;
 
     bool showsSearchField = false;
     TextBar searchField { true };

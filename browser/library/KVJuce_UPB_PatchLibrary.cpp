@@ -42,6 +42,14 @@ void place (juce::Component& button, const ButtonPlaces& places, bool shown)
     const auto& at = shown ? places.shown : places.hidden;
     button.setBoundsRelative (at.x, at.y, at.width, at.height);
 }
+
+// A badge beside a longer title ("Timbres" in the narrower columns of the program-change view)
+// moves right, so a quarter of its width stays free between the two.
+void keepClearOfTitle (juce::Component& badge, const KVJuce_UPB_ListHeader& header)
+{
+    const auto clear = header.getX() + header.getTitleRight() + badge.getWidth() / 4;
+    badge.setTopLeftPosition (juce::jmax (badge.getX(), clear), badge.getY());
+}
 } // namespace
 
 void KVJuce_UPB_PatchLibrary::WhiteBorder::paint (juce::Graphics& g)
@@ -238,6 +246,8 @@ void KVJuce_UPB_PatchLibrary::resized()
     place (refreshButton, refreshPlaces, progChangeView);
     place (typesAndOrButton, typesAndOrPlaces, progChangeView);
     place (timbresAndOrButton, timbresAndOrPlaces, progChangeView);
+    keepClearOfTitle (typesAndOrButton, typesHeader);
+    keepClearOfTitle (timbresAndOrButton, timbresHeader);
     place (clearProgramChangesButton, clearPlaces, progChangeView);
 }
 
@@ -343,12 +353,27 @@ void KVJuce_UPB_PatchLibrary::setProgramChangeView (bool shown)
 
 void KVJuce_UPB_PatchLibrary::nodeRemoved (juce::ValueTree&)
 {
-    const auto snapshot = guiProperties != nullptr ? guiProperties->createCopy() : juce::ValueTree();
-    mdlManager.writeToFile();
-    mdlManager.populateVTFromFile();
+    // A delete can take a whole tag away, so the selections come back by their tags:
+    // a row number kept from before would name another tag, or a row that is gone.
+    const auto tagLists = { &collectionList, &categoryList, &typesList, &timbresList };
+    std::vector<juce::Array<juce::Identifier>> tags;
+    for (auto* list : tagLists)
+        tags.push_back (selectedTags (*list));
+
+    if (! mdlManager.storeAndReload())
+        reportLibraryNotStored();
     updatePatches();
     collectionList.setToValue (0, true, false);
-    updateListboxesAfterSave (snapshot);
+
+    auto kept = tags.begin();
+    for (auto* list : tagLists)
+    {
+        // Each list is refilled by the one to its left, so its rows are looked up only now.
+        list->handleUpdateNowIfNeeded();
+        for (const auto& tag : *kept++)
+            if (const auto row = list->findRow (tag.toString()); row > 0)
+                list->setToValue (row, false, false);
+    }
 }
 
 void KVJuce_UPB_PatchLibrary::valueTreePropertyChanged (juce::ValueTree& row, const juce::Identifier& property)
@@ -491,6 +516,15 @@ void KVJuce_UPB_PatchLibrary::rebuildAfterRescan()
     updatePatches();
     collectionList.setToValue (0, true, false);
     refreshNeighbourPages();
+    // The rescan stored its library before this completion.
+    if (mdlManager.lastWriteFailed)
+        reportLibraryNotStored();
+}
+
+void KVJuce_UPB_PatchLibrary::reportLibraryNotStored()
+{
+    alertManager.createAndShowAlert ({}, "WARNING", LibraryReports::libraryNotStored (mdlManager.getLibraryFile()), "OK", {}, {},
+                                     false, false);
 }
 
 void KVJuce_UPB_PatchLibrary::refreshNeighbourPages()
@@ -526,21 +560,36 @@ void KVJuce_UPB_PatchLibrary::launchInvalidPatchesDialogue()
         alertManager.createAndShowAlert ([] (int) {}, "WARNING", LibraryReports::duplicateReport (mdlManager.duplicatePatchFiles),
                                          "OK", {}, {}, false, false);
 
+    if (const auto& unusable = mdlManager.unusableNameFiles; ! unusable.empty())
+        showFileList (LibraryReports::unusableNameReport (unusable), unusable, {}, "OK", {});
+
+    if (const auto& unreadable = mdlManager.unreadablePatchFiles; ! unreadable.empty())
+        showFileList (LibraryReports::unreadableReport (unreadable), unreadable, {}, "OK", {});
+
     if (mdlManager.invalidPatchFiles.empty())
         return;
+    // Exactly the files listed are offered.
     juce::Component::SafePointer<KVJuce_UPB_PatchLibrary> page (this);
-    alertManager.createAndShowAlert (
-        [page] (int result) {
-            if (page != nullptr && result == 0)
-                page->moveInvalidFilesToTrash();
-        },
-        "WARNING", LibraryReports::invalidReport (mdlManager.invalidPatchFiles), "Yes", "No", {}, false, false);
+    showFileList (LibraryReports::invalidReport (mdlManager.invalidPatchFiles), mdlManager.invalidPatchFiles,
+                  [page, offered = mdlManager.invalidPatchFiles] (int result) {
+                      if (page != nullptr && result == 0)
+                          page->moveToTrash (offered);
+                  },
+                  "Yes", "No");
 }
 
-void KVJuce_UPB_PatchLibrary::moveInvalidFilesToTrash()
+void KVJuce_UPB_PatchLibrary::showFileList (const juce::String& message, const std::vector<juce::File>& files,
+                                            std::function<void (int)> onResult, const juce::String& button1,
+                                            const juce::String& button2)
 {
-    const auto stayed = LibraryReports::moveToTrash (mdlManager.invalidPatchFiles);
+    alertManager.createAndShowAlert (std::move (onResult), "WARNING", message, button1, button2, {},
+                                     false, false);
+    alertManager.alerts.back()->showItemList (LibraryReports::paths (files));
+}
+
+void KVJuce_UPB_PatchLibrary::moveToTrash (const std::vector<juce::File>& files)
+{
+    const auto stayed = LibraryReports::moveToTrash (files);
     if (! stayed.empty())
-        alertManager.createAndShowAlert ([] (int) {}, "WARNING", LibraryReports::refusedReport (stayed), "OK", {}, {}, false,
-                                         false);
+        showFileList (LibraryReports::refusedReport (stayed), stayed, {}, "OK", {});
 }

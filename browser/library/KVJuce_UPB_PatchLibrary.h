@@ -74,6 +74,8 @@ public:
     void launchLegacyPatchesDialogue();
     // The reports of the duplicate and invalid files of the last rescan.
     void launchInvalidPatchesDialogue();
+    // The warning after a library write that failed.
+    void reportLibraryNotStored();
 
     KVJuce_UPB_List& getCollectionList() noexcept { return collectionList; }
     KVJuce_UPB_List& getCategoryList() noexcept { return categoryList; }
@@ -128,7 +130,10 @@ private:
     void clearAllProgramChanges();
     void rebuildAfterRescan();
     void refreshNeighbourPages();
-    void moveInvalidFilesToTrash();
+    // A report whose files are listed in full under its message.
+    void showFileList (const juce::String& message, const std::vector<juce::File>& files, std::function<void (int)> onResult,
+                       const juce::String& button1, const juce::String& button2);
+    void moveToTrash (const std::vector<juce::File>& files);
     juce::String saveLocation() const;
 
     FilterCascade cascade;

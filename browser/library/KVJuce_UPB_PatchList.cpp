@@ -1,8 +1,10 @@
 #include "browser/library/KVJuce_UPB_PatchList.h"
 
 #include "browser/library/BrowserPlatform.h"
+#include "browser/library/FactoryContent.h"
 #include "browser/library/ListboxSorter.h"
 #include "browser/library/PatchListboxRowComponent.h"
+#include "browser/library/RevealWithAlert.h"
 #include "gui/toolkit/KVJuce_UPB_AlertManager.h"
 #include "gui/toolkit/KVJuce_UPB_LookAndFeel.h"
 #include "patches/KVJuce_UniversalPatchManager.h"
@@ -254,10 +256,30 @@ void KVJuce_UPB_PatchList::deleteSelectedPatch()
     auto node = libraryManager->libraryTree.getChildWithProperty (ids::Name, name);
     if (name.isEmpty() || ! node.isValid())
         return;
+    if (FactoryContent::isInitPatch (node))
+    {
+        alertManager.createAndShowAlert (nullptr, "WARNING", FactoryContent::initRefusal (false), "OK", {}, {}, false, false);
+        return;
+    }
     const auto file = fileAt (node[ids::Path].toString());
     if (! file.existsAsFile())
         return;
+    if (! FactoryContent::isFactoryFile (file, patchManager))
+        return trashPatch (node, file);
 
+    juce::Component::SafePointer<KVJuce_UPB_PatchList> list (this);
+    alertManager.createAndShowAlert (
+        [list, node, file] (int button) {
+            // The answer may come after the library has changed.
+            if (list != nullptr && button == 0 && node.getParent() == list->libraryManager->libraryTree && file.existsAsFile())
+                list->trashPatch (node, file);
+        },
+        "WARNING", "\"" + name + "\" is a factory patch.\nMove it to the trash?", "Delete",
+        "Cancel", {}, false, false);
+}
+
+void KVJuce_UPB_PatchList::trashPatch (juce::ValueTree node, const juce::File& file)
+{
     // A file the trash refuses stays, so its node stays too: it would come back at the next rescan.
     if (! BrowserPlatform::current().moveToTrash (file))
     {
@@ -275,5 +297,5 @@ void KVJuce_UPB_PatchList::showSelectedPatchFile()
     const auto row = listTree.getChild (getSelectedRow (0));
     const auto file = fileAt (row[ids::Path].toString());
     if (file.exists())
-        BrowserPlatform::current().reveal (file);
+        revealWithAlert (*this, alertManager, file);
 }

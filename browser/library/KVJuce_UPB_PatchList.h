@@ -58,7 +58,9 @@ public:
 
 private:
     void stepToNeighbour (int step);
+    // Never the "Init" patch; a factory patch only after a question naming it.
     void deleteSelectedPatch();
+    void trashPatch (juce::ValueTree node, const juce::File& file);
     void showSelectedPatchFile();
 
     RowTextIndex rowTexts { listTree };

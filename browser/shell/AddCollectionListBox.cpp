@@ -1,9 +1,10 @@
 #include "browser/shell/AddCollectionListBox.h"
 
-#include "browser/library/BrowserPlatform.h"
+#include "browser/library/RevealWithAlert.h"
 #include "gui/toolkit/KVJuce_UPB_AlertManager.h"
 #include "gui/toolkit/KVJuce_UPB_LookAndFeel.h"
 #include "gui/toolkit/UPB_StyleSheet.h"
+#include "patches/KV_FolderListing.h"
 
 AddCollectionListBox::AddCollectionListBox (KVJuce_UPB_AlertManager& alerts, juce::Array<juce::File>& folders)
     : alertManager (alerts), directories (folders)
@@ -61,9 +62,9 @@ void AddCollectionListBox::showRowMenu (int row)
     popup.clear();
     if (row >= fixedRows)
         popup.addItem ("Remove", [this] { deleteSelection(); });
-    popup.addItem ("Show Folder", [folder] {
+    popup.addItem ("Show Folder", [this, folder] {
         if (folder != juce::File() && folder.exists())
-            BrowserPlatform::current().reveal (folder);
+            revealWithAlert (*this, alertManager, folder);
     });
     popup.addItem ("No. of Files", [this, folder] { showFileCount (folder); });
     popup.showPopupMenu ([] (int) {}, this);
@@ -71,7 +72,8 @@ void AddCollectionListBox::showRowMenu (int row)
 
 void AddCollectionListBox::showFileCount (const juce::File& folder)
 {
-    const auto count = folder.isDirectory() ? folder.findChildFiles (juce::File::findFiles, true, "*.xml").size() : 0;
+    const auto found = KV_FolderListing::find (folder, { "*.xml" });
+    const auto count = found.files.size() + (int) found.unusableNames.size();
     alertManager.createAndShowAlert ([] (int) {}, "Compatible Files Found", juce::String (count), "OK", {}, {}, false, false);
 }
 

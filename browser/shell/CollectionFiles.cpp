@@ -1,6 +1,7 @@
 #include "browser/shell/CollectionFiles.h"
 
 #include "browser/library/BrowserPlatform.h"
+#include "browser/library/FactoryContent.h"
 #include "patches/KVJuce_UPB_MDL_Manager.h"
 #include "patches/KVJuce_UniversalPatchManager.h"
 #include "patches/KV_GzipHandler.h"
@@ -18,19 +19,6 @@ constexpr juce::uint32 pluginCode = ('M' << 24) | ('v' << 16) | ('x' << 8) | '3'
 juce::ValueTree liveNode (const KVJuce_UPB_MDL_Manager& library, const juce::String& name)
 {
     return library.libraryTree.getChildWithProperty (ids::Name, name);
-}
-
-// The names of the stored library's nodes of the collection that the live library still holds.
-juce::StringArray storedNamesOf (const KVJuce_UPB_MDL_Manager& library, const juce::String& collection)
-{
-    juce::StringArray names;
-    for (const auto& stored : KV_GzipHandler::getValueTreeFromFile (library.getLibraryFile()))
-    {
-        const auto name = stored[ids::Name].toString();
-        if (stored[ids::Collection].toString() == collection && liveNode (library, name).isValid())
-            names.add (name);
-    }
-    return names;
 }
 
 juce::File existingFileOf (const juce::ValueTree& node)
@@ -141,29 +129,46 @@ CollectionFiles::ImportCounts CollectionFiles::importPatches (const juce::ValueT
     return counts;
 }
 
-CollectionFiles::DeletionResult CollectionFiles::trashCollection (KVJuce_UniversalPatchManager& manager, const juce::String& collection,
+CollectionFiles::DeletionPlan CollectionFiles::planDeletion (const KVJuce_UniversalPatchManager& manager, const juce::String& collection)
+{
+    DeletionPlan plan;
+    plan.collection = collection;
+    for (const auto& node : manager.mdlManager.libraryTree)
+    {
+        if (node[ids::Collection].toString() != collection || FactoryContent::isInitPatch (node))
+            continue;
+        const auto file = existingFileOf (node);
+        if (file == juce::File())
+            continue;
+        plan.nodes.push_back (node);
+        if (FactoryContent::isFactoryFile (file, manager))
+            plan.factoryPatches.add (node[ids::Name].toString());
+    }
+    return plan;
+}
+
+CollectionFiles::DeletionResult CollectionFiles::trashCollection (KVJuce_UniversalPatchManager& manager, const DeletionPlan& plan,
                                                                   BrowserPlatform& platform)
 {
     auto& library = manager.mdlManager;
-    const auto names = storedNamesOf (library, collection);
     DeletionResult result;
 
     if (manager.undoManager != nullptr)
         manager.undoManager->clearUndoHistory();
 
-    for (const auto& name : names)
+    for (auto node : plan.nodes)
     {
-        auto node = liveNode (library, name);
+        // The library may have changed while the question was open.
         const auto file = existingFileOf (node);
-        if (file == juce::File())
+        if (node.getParent() != library.libraryTree || node[ids::Collection].toString() != plan.collection || file == juce::File())
             continue;
         if (platform.moveToTrash (file))
+        {
             library.libraryTree.removeChild (node, nullptr);
+            result.lastNode = node;
+        }
         else
             result.stayed.add (file.getFullPathName());
     }
-
-    if (! names.isEmpty())
-        result.lastNode = liveNode (library, names[names.size() - 1]);
     return result;
 }

@@ -3,6 +3,7 @@
 #include <juce_data_structures/juce_data_structures.h>
 
 #include <optional>
+#include <vector>
 
 class BrowserPlatform;
 class KVJuce_UPB_MDL_Manager;
@@ -70,14 +71,25 @@ struct ImportCounts
 // gives no legal file name, is invalid.
 ImportCounts importPatches (const juce::ValueTree& root, KVJuce_UniversalPatchManager& manager, const juce::File& userFolder);
 
+// The patches a collection delete moves to the trash: the live library's nodes of
+// exactly that collection whose file exists, never the "Init" patch; those in the
+// factory folder are named, for the question that must name them.
+struct DeletionPlan
+{
+    juce::String collection;
+    std::vector<juce::ValueTree> nodes;
+    juce::StringArray factoryPatches;
+};
+
+DeletionPlan planDeletion (const KVJuce_UniversalPatchManager& manager, const juce::String& collection);
+
 struct DeletionResult
 {
     juce::StringArray stayed; // files the trash refused; their patches stay listed
-    juce::ValueTree lastNode; // the live node of the last collected name, for nodeRemoved
+    juce::ValueTree lastNode; // the last node removed, for nodeRemoved; invalid when none went
 };
 
-// Moves the files of a collection (as the stored library lists it) to the trash
-// and removes the library node of each file that moved. Nodes whose file is
-// missing stay.
-DeletionResult trashCollection (KVJuce_UniversalPatchManager& manager, const juce::String& collection, BrowserPlatform& platform);
+// Moves the planned files to the trash and removes the library node of each file
+// that moved; a node that left the library or its collection meanwhile is skipped.
+DeletionResult trashCollection (KVJuce_UniversalPatchManager& manager, const DeletionPlan& plan, BrowserPlatform& platform);
 } // namespace CollectionFiles

@@ -109,7 +109,7 @@ void KVJuce_UPB_AddCollectionMenu::chooseFolderToAdd()
 {
     BrowserPlatform::current().choose (
         BrowserPlatform::Chooser::folder, "Select a directory to add to the browser",
-        juce::File::getSpecialLocation (juce::File::userDesktopDirectory), {},
+        BrowserPlatform::existingFolderFor (juce::File::getSpecialLocation (juce::File::userDesktopDirectory)), {},
         [page = juce::Component::SafePointer<KVJuce_UPB_AddCollectionMenu> (this)] (juce::File chosen) {
             if (page == nullptr || chosen.getFileName().isEmpty())
                 return;

@@ -2,6 +2,7 @@
 #include "browser/shell/BrowserBackground.h"
 
 #include "browser/library/BrowserPlatform.h"
+#include "browser/library/FactoryContent.h"
 #include "gui/toolkit/KVJuce_UPB_AlertManager.h"
 #include "patches/KVJuce_UniversalPatchManager.h"
 #include "patches/PatchIdentifiers.h"
@@ -12,7 +13,7 @@ namespace
 {
 juce::File desktop()
 {
-    return juce::File::getSpecialLocation (juce::File::userDesktopDirectory);
+    return BrowserPlatform::existingFolderFor (juce::File::getSpecialLocation (juce::File::userDesktopDirectory));
 }
 
 juce::String listed (const juce::StringArray& items)
@@ -142,18 +143,28 @@ void KVJuce_UPB_ImpExp_Collection::showErrorMessage (CollectionFiles::ImportRefu
 
 void KVJuce_UPB_ImpExp_Collection::confirmDeletion()
 {
+    if (FactoryContent::isInitCollection (selectedCollection))
+        return warn (FactoryContent::initRefusal (true));
+
+    auto plan = CollectionFiles::planDeletion (patchManager, selectedCollection);
+    const auto factoryPatches = plan.factoryPatches;
+    const auto message = factoryPatches.isEmpty()
+                             ? juce::String ("Move the selected collection to the trash?\nThis action cannot be undone.")
+                             : juce::String ("Move the selected collection and the factory patches below to the trash?\n"
+                                             "This action cannot be undone.");
     alertManager.createAndShowAlert (
-        [panel = juce::Component::SafePointer<KVJuce_UPB_ImpExp_Collection> (this)] (int button) {
+        [panel = juce::Component::SafePointer<KVJuce_UPB_ImpExp_Collection> (this), plan = std::move (plan)] (int button) {
             if (panel != nullptr && button == 0)
-                panel->deleteSelectedCollection();
+                panel->deleteCollection (plan);
         },
-        "WARNING", "Move the selected collection to the trash?\nThis action cannot be undone.", "Delete", "Cancel", {},
-        false, false);
+        "WARNING", message, "Delete", "Cancel", {}, false, false);
+    if (! factoryPatches.isEmpty())
+        alertManager.alerts.back()->showItemList (factoryPatches);
 }
 
-void KVJuce_UPB_ImpExp_Collection::deleteSelectedCollection()
+void KVJuce_UPB_ImpExp_Collection::deleteCollection (const CollectionFiles::DeletionPlan& plan)
 {
-    auto result = CollectionFiles::trashCollection (patchManager, selectedCollection, BrowserPlatform::current());
+    auto result = CollectionFiles::trashCollection (patchManager, plan, BrowserPlatform::current());
     patchManager.mdlManager.listeners.call ([&result] (KVJuce_UPB_MDL_Manager::Listener& l) { l.nodeRemoved (result.lastNode); });
     populateList();
     if (! result.stayed.isEmpty())

@@ -45,8 +45,9 @@ public:
 private:
     void showErrorMessage (CollectionFiles::ImportRefusal refusal, const juce::String& instrument, const juce::String& name);
     void exportTo (const juce::File& target);
+    // Never the "Init" collection; the question names the factory patches that would go.
     void confirmDeletion();
-    void deleteSelectedCollection();
+    void deleteCollection (const CollectionFiles::DeletionPlan& plan);
     void warn (const juce::String& message, std::function<void()> afterwards = {});
 
     KVJuce_UniversalPatchManager& patchManager;

@@ -415,9 +415,10 @@ void KVJuce_UPB_Saving::patchSelected (juce::ValueTree& node)
 
 void KVJuce_UPB_Saving::chooseDirectory()
 {
+    // A fresh account's user folder is made only by its first save.
     BrowserPlatform::current().choose (
         BrowserPlatform::Chooser::folder, "Select a directory to save your patch...",
-        juce::File::getSpecialLocation (juce::File::userDesktopDirectory), {},
+        BrowserPlatform::existingFolderFor (saveFolder), {},
         [page = juce::Component::SafePointer<KVJuce_UPB_Saving> (this)] (juce::File chosen) {
             if (page == nullptr || chosen.getFileName().isEmpty())
                 return;

@@ -47,7 +47,7 @@ public:
     void patchSelected (juce::ValueTree& node);
     // Asks the four pickers for their refresh.
     void refreshListboxes();
-    // Opens the folder chooser for the save folder.
+    // Opens the folder chooser for the save folder, in it or the nearest existing folder above it.
     void chooseDirectory();
     void showInvalidLocationWarning();
 

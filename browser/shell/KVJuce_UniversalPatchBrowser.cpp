@@ -1,5 +1,6 @@
 #include "browser/shell/KVJuce_UniversalPatchBrowser.h"
 
+#include "browser/library/FactoryContent.h"
 #include "browser/library/PatchFolderChange.h"
 #include "gui/toolkit/BuiltInImages.h"
 #include "gui/toolkit/UPB_StyleSheet.h"
@@ -296,15 +297,32 @@ void KVJuce_UniversalPatchBrowser::showImportAlert (int imported, int invalid, i
                                      none ? "WARNING" : "SUCCESS", message, "OK", {}, {}, false, false);
 }
 
-void KVJuce_UniversalPatchBrowser::renameCollection (const juce::String& newName, const juce::String& oldName)
+void KVJuce_UniversalPatchBrowser::renameCollection (const juce::String& typedName, const juce::String& oldName)
 {
-    if (newName == oldName)
+    const auto newName = typedName.trim();
+    if (typedName == oldName)
         return;
     if (CollectionRename::isRefusedName (newName))
-    {
-        warn ("Invalid text, please use valid characters.");
-        return;
-    }
+        return warn ("Invalid text, please use valid characters.");
+    if (FactoryContent::isInitCollection (newName) || FactoryContent::isInitCollection (oldName))
+        return warn ("The \"Init\" collection holds the Init patch:\nno collection can take its name or be renamed from it.");
+    if (newName == oldName.trim())
+        return warn ("\"" + typedName + "\" differs from \"" + oldName + "\" only by blanks at its ends.\nPlease type another name.");
+    if (! mdlManager->libraryTree.getChildWithProperty (ids::Collection, newName).isValid())
+        return startRename (newName, oldName);
+
+    juce::Component::SafePointer<KVJuce_UniversalPatchBrowser> safe (this);
+    alertManager.createAndShowAlert (
+        [safe, newName, oldName] (int button) {
+            if (safe != nullptr && button == 0)
+                safe->startRename (newName, oldName);
+        },
+        "WARNING", "A collection named \"" + newName + "\" exists already.\nMerge \"" + oldName + "\" into it?", "Merge", "Cancel",
+        {}, false, false);
+}
+
+void KVJuce_UniversalPatchBrowser::startRename (const juce::String& newName, const juce::String& oldName)
+{
     rename.prepare (mdlManager->libraryTree, oldName, newName);
     renameTask.oldName = oldName;
     renameTask.newName = newName;
@@ -315,8 +333,8 @@ void KVJuce_UniversalPatchBrowser::renameCollection (const juce::String& newName
 void KVJuce_UniversalPatchBrowser::finishRename()
 {
     const auto failed = rename.applyToLibrary (mdlManager->libraryTree);
-    mdlManager->writeToFile();
-    mdlManager->populateVTFromFile();
+    if (! mdlManager->storeAndReload())
+        patchLibrary.reportLibraryNotStored();
     patchLibrary.updatePatches();
     auto& collections = patchLibrary.getCollectionList();
     collections.setToValue (0, true, false);
@@ -369,10 +387,8 @@ void KVJuce_UniversalPatchBrowser::applyMark (const PatchMark& mark, juce::Value
 {
     const auto path = row[ids::Path].toString();
     juce::String patchName;
-    const auto outcome = mark.write (path, libraryTrees(), patchName);
-    if (outcome == PatchMark::Outcome::writeFailed)
-        warn ("The mark could not be written into\n'" + path + "'.");
-    if (outcome != PatchMark::Outcome::written)
+    const auto outcome = mark.write (path, libraryTrees(), mdlManager->keptMarks, patchName);
+    if (outcome != PatchMark::Outcome::written && outcome != PatchMark::Outcome::keptInLibrary)
         return;
 
     // The selected patch's other copies of its metadata show the mark too.
@@ -383,7 +399,8 @@ void KVJuce_UniversalPatchBrowser::applyMark (const PatchMark& mark, juce::Value
         mark.applyTo (selected, false);
     }
     patchLibrary.getPatchList().triggerAsyncUpdate();
-    mdlManager->writeToFile();
+    if (! mdlManager->writeToFile())
+        patchLibrary.reportLibraryNotStored();
 }
 
 void KVJuce_UniversalPatchBrowser::setFontSize (float multiplier)

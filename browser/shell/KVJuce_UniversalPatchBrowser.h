@@ -67,9 +67,10 @@ public:
     // Another listed patch than the selected one, loaded; nothing with fewer than two rows.
     void selectRandomPatch();
     void toggleProgramChangeView();
-    // Renames a collection in its files behind a progress alert; refused and unchanged names
-    // start nothing.
-    void renameCollection (const juce::String& newName, const juce::String& oldName);
+    // Renames a collection in its files behind a progress alert, the typed name trimmed;
+    // refused and unchanged names start nothing, and the name of another collection
+    // asks first whether to merge into it.
+    void renameCollection (const juce::String& typedName, const juce::String& oldName);
     void setFontSize (float multiplier);
     // Kept for the popup menus, whose rows become 50 x s x the font-size multiplier high.
     void setEditorTransform (juce::AffineTransform transform);
@@ -114,9 +115,13 @@ private:
     void initialise();
     void wireActions();
     void auditionStateChanged();
-    bool saveTo (const juce::File& target);
+    bool saveTo (const juce::File& target, KVJuce_UniversalPatchManager::OverwriteNotice notice);
+    // The save folder, made when it is the default user folder that a fresh account lacks;
+    // false when there is no folder to save into.
+    bool prepareSaveFolder (const juce::File& folder);
     // Asks to list a folder the library does not scan, so a patch saved there shows.
     void offerToListFolder (const juce::File& folder);
+    void startRename (const juce::String& newName, const juce::String& oldName);
     void finishRename();
     void warn (const juce::String& message, std::function<void()> afterwards = {});
     // The bottom bar group of the page the GUI state records.

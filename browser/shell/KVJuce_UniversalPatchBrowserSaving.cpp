@@ -30,7 +30,7 @@ bool isInsideOrEqual (const juce::File& folder, const juce::Array<juce::File>& d
 void KVJuce_UniversalPatchBrowser::doSaveAs()
 {
     const auto location = savePage.saveFolder;
-    if (location.getFullPathName().isEmpty() || ! location.exists())
+    if (! prepareSaveFolder (location))
     {
         savePage.showInvalidLocationWarning();
         return;
@@ -54,18 +54,48 @@ void KVJuce_UniversalPatchBrowser::doSaveAs()
                                                                   juce::sendNotificationAsync);
             }
             auto& entries = page.getEditedMetadata();
-            const auto name = chosen.getFileNameWithoutExtension();
+            // Only the patch extension is taken off: "Bass v1.2" is a whole name.
+            const auto name = chosen.hasFileExtension (".xml") ? chosen.getFileNameWithoutExtension() : chosen.getFileName();
             if (name != entries[ids::Name].toString())
             {
                 entries.setProperty (ids::Name, name, nullptr);
                 page.getTextBoxes()[0]->setText (name, false);
             }
-            if (name.isEmpty() || ! browser.saveActions (page.saveFolder.getFullPathName()))
+            if (name.isEmpty())
                 return;
-            browser.showLoadMenu();
-            if (! isInsideOrEqual (page.saveFolder, *browser.browserDirectories))
-                browser.offerToListFolder (page.saveFolder);
+
+            const auto finish = [safe]
+            {
+                if (safe == nullptr || ! safe->saveActions (safe->savePage.saveFolder.getFullPathName()))
+                    return;
+                safe->showLoadMenu();
+                if (! isInsideOrEqual (safe->savePage.saveFolder, *safe->browserDirectories))
+                    safe->offerToListFolder (safe->savePage.saveFolder);
+            };
+            // The dialog asked about the file it named; a name made legal or given its
+            // extension can name another file, which is asked about here.
+            const auto target = KV_PatchFileName::patchFileIn (page.saveFolder, name);
+            if (! target || target->getFileName() == chosen.getFileName() || ! target->exists())
+                return finish();
+            browser.alertManager.createAndShowAlert (
+                [finish] (int button)
+                {
+                    if (button == 0)
+                        finish();
+                },
+                // The folder is the one just chosen; the file's own name alone stays readable.
+                "WARNING", "\"" + target->getFileName() + "\" exists already in this folder.\nDo you want to replace it?",
+                "Replace", "Cancel", {}, false, false);
         });
+}
+
+bool KVJuce_UniversalPatchBrowser::prepareSaveFolder (const juce::File& folder)
+{
+    if (folder.isDirectory())
+        return true;
+    const auto& defaults = patchManager.defaultPatchDirectories;
+    return folder.getFullPathName().isNotEmpty() && defaults.size() >= 2 && folder == defaults[1] && ! folder.exists()
+           && folder.createDirectory().wasOk();
 }
 
 void KVJuce_UniversalPatchBrowser::offerToListFolder (const juce::File& folder)
@@ -110,7 +140,7 @@ void KVJuce_UniversalPatchBrowser::doQuickSave()
     auto& confirmation = patchManager.qsConfimationState;
     if (! static_cast<bool> (confirmation["state"]))
     {
-        saveTo (file);
+        saveTo (file, KVJuce_UniversalPatchManager::OverwriteNotice::send);
         return;
     }
     juce::Component::SafePointer<KVJuce_UniversalPatchBrowser> safe (this);
@@ -122,7 +152,7 @@ void KVJuce_UniversalPatchBrowser::doQuickSave()
             if (button == 1)
                 safe->patchManager.qsConfimationState.setProperty ("state", false, nullptr);
             // The file as it is when the answer comes.
-            safe->saveTo (juce::File (safe->patchManager.currentPatchPath));
+            safe->saveTo (juce::File (safe->patchManager.currentPatchPath), KVJuce_UniversalPatchManager::OverwriteNotice::send);
         },
         "WARNING",
         "This action will overwrite the currently selected patch. Do you want to continue?\nSelect OK & Hide to not show "
@@ -140,19 +170,20 @@ bool KVJuce_UniversalPatchBrowser::saveActions (juce::String folder)
         warn ("The patch could not be saved as\n'" + folder + juce::File::getSeparatorString() + name + ".xml'.");
         return false;
     }
-    return saveTo (*target);
+    // Only quick save reports itself as one, whatever file a plain save lands on.
+    return saveTo (*target, KVJuce_UniversalPatchManager::OverwriteNotice::none);
 }
 
-bool KVJuce_UniversalPatchBrowser::saveTo (const juce::File& target)
+bool KVJuce_UniversalPatchBrowser::saveTo (const juce::File& target, KVJuce_UniversalPatchManager::OverwriteNotice notice)
 {
     const auto selections = guiProperties->createCopy();
-    if (! patchManager.savePatch (savePage.getEditedMetadata(), target))
+    if (! patchManager.savePatch (savePage.getEditedMetadata(), target, notice))
     {
         warn ("The patch could not be saved as\n'" + target.getFullPathName() + "'.");
         return false;
     }
-    mdlManager->writeToFile();
-    mdlManager->populateVTFromFile();
+    if (! mdlManager->storeAndReload())
+        patchLibrary.reportLibraryNotStored();
     patchLibrary.updatePatches();
     patchLibrary.getCollectionList().setToValue (0, true, false);
     patchLibrary.updateListboxesAfterSave (selections);

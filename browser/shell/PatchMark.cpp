@@ -24,7 +24,7 @@ void PatchMark::applyTo (juce::ValueTree& metadata, bool asText) const
 }
 
 PatchMark::Outcome PatchMark::write (const juce::String& path, const std::vector<juce::ValueTree>& libraryTrees,
-                                     juce::String& patchName) const
+                                     KV_KeptMarks& keptMarks, juce::String& patchName) const
 {
     const juce::File file (path);
     if (path.isEmpty() || ! juce::File::isAbsolutePath (path) || ! file.existsAsFile())
@@ -37,14 +37,16 @@ PatchMark::Outcome PatchMark::write (const juce::String& path, const std::vector
     auto metadata = patch.getChildWithName (ids::Metadata);
     if (metadata.isValid())
         applyTo (metadata, true);
-    if (! PatchFile::write (patch, file))
-        return Outcome::writeFailed;
+    const auto inFile = PatchFile::write (patch, file);
+    if (inFile)
+        keptMarks.forget (path, property);
+    else
+        keptMarks.keep (path, property, value);
 
     patchName = metadata[ids::Name].toString();
-    if (! metadata.isValid())
-        return Outcome::written;
-    for (auto tree : libraryTrees)
-        if (auto node = tree.getChildWithProperty (ids::Name, patchName); node.isValid())
-            applyTo (node, false);
-    return Outcome::written;
+    if (metadata.isValid())
+        for (auto tree : libraryTrees)
+            if (auto node = tree.getChildWithProperty (ids::Name, patchName); node.isValid())
+                applyTo (node, false);
+    return inFile ? Outcome::written : Outcome::keptInLibrary;
 }

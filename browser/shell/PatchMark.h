@@ -1,12 +1,15 @@
 #pragma once
 
+#include "patches/KV_KeptMarks.h"
+
 #include <juce_data_structures/juce_data_structures.h>
 
 #include <vector>
 
 // A favourite flag or alpha rank made permanent: written into the patch file at a
 // row's path and into the first node of that patch's name in each library tree.
-// The file is replaced whole or not at all, so a failed write keeps its old bytes.
+// The file is replaced whole or not at all; one that cannot take the mark (a
+// read-only factory folder) keeps its bytes, and the library keeps the mark for it.
 // Needs no window.
 class PatchMark
 {
@@ -15,7 +18,7 @@ public:
     {
         noSuchFile,     // nothing changed
         notAPatch,      // nothing written
-        writeFailed,    // the file kept its old contents; no tree changed
+        keptInLibrary,  // the file kept its old contents; the trees and the kept marks have the mark
         written
     };
 
@@ -26,8 +29,9 @@ public:
     // The patch file's metadata takes the mark as text, library nodes as an int.
     void applyTo (juce::ValueTree& metadata, bool asText) const;
 
-    // Rewrites the file, then marks the trees; patchName receives the file's "name".
-    Outcome write (const juce::String& path, const std::vector<juce::ValueTree>& libraryTrees,
+    // Rewrites the file, or keeps the mark for it when it cannot be rewritten, then
+    // marks the trees; patchName receives the file's "name".
+    Outcome write (const juce::String& path, const std::vector<juce::ValueTree>& libraryTrees, KV_KeptMarks& keptMarks,
                    juce::String& patchName) const;
 
     const juce::Identifier property;

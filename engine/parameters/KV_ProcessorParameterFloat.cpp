@@ -1,6 +1,7 @@
 #include "engine/parameters/KV_ProcessorParameterFloat.h"
 
 #include "engine/parameters/FixedText.h"
+#include "engine/parameters/ParameterText.h"
 
 #include <cmath>
 
@@ -27,9 +28,8 @@ KV_ProcessorParameterFloat::KV_ProcessorParameterFloat (const juce::String& id, 
       textFunction (text ? std::move (text)
                          : TextFunction ([places = decimalPlaces] (float v, int maximumLength)
                                          {
-                                             const auto printed = fixedText ((double) v, places);
-                                             return maximumLength > 0 ? printed.substring (0, maximumLength)
-                                                                      : printed;
+                                             return ParameterText::cutNumber (fixedText ((double) v, places),
+                                                                              maximumLength);
                                          })),
       parseFunction (parse ? std::move (parse)
                            : ParseFunction ([] (const juce::String& t) { return (float) t.getDoubleValue(); }))

@@ -11,6 +11,12 @@ namespace ParameterText
     optional sign, 0 when there is none), limited to the int range. */
 int leadingInteger (const juce::String& text);
 
+/** A number's text cut to its first maximumLength characters (whole when it is shorter or
+    the length is 0 or less). A cut that ends in the decimal point drops the point too, so
+    1219.35 cut to five reads 1219, not 1219.; and a cut never drops the first significant
+    digit, so a small value does not read as zero (0.0001 stays whole). */
+juce::String cutNumber (const juce::String& text, int maximumLength);
+
 /** True when the framework's number reader finds a non-finite number ("inf",
     "-INF", "nan"): such a text names no value. */
 inline bool readsAsNonFinite (const juce::String& text)

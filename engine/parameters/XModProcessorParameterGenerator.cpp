@@ -1,6 +1,7 @@
 #include "engine/parameters/XModProcessorParameterGenerator.h"
 
 #include "engine/parameters/ParameterIDs.h"
+#include "engine/parameters/ParameterText.h"
 #include "engine/parameters/ScalingFunctions.h"
 
 #include <algorithm>
@@ -113,7 +114,7 @@ XModProcessorParameterGenerator::ParameterList XModProcessorParameterGenerator::
         return juce::isPositiveAndBelow (shape, names.size()) ? names[shape] : juce::String();
     };
     const auto resyncText = [] (float r, int) {
-        return r == 1.0f ? juce::String ("Off") : juce::String ((double) r).substring (0, 5);
+        return r == 1.0f ? juce::String ("Off") : ParameterText::cutNumber (juce::String ((double) r), 5);
     };
 
     ParameterList list;

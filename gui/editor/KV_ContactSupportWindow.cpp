@@ -67,6 +67,23 @@ float KV_ContactSupportWindow::getMessageFontHeight() const
     return 0.275f * static_cast<float>(static_cast<int>(0.3f * static_cast<float>(getHeight())));
 }
 
+void KV_ContactSupportWindow::setDamagedEntries(const juce::StringArray& entries)
+{
+    damagedEntries = entries;
+    repaint();
+}
+
+juce::StringArray KV_ContactSupportWindow::getMessageLines() const
+{
+    if (damagedEntries.isEmpty())
+        return { "Resource File Missing", "Please contact support for assistance" };
+    // The file name alone fits the line; the folders only repeat the skin that the name has too.
+    auto line = "Cannot read " + damagedEntries[0].fromLastOccurrenceOf("/", false, false);
+    if (damagedEntries.size() > 1)
+        line << " and " << (damagedEntries.size() - 1) << " more";
+    return { "Resource File Damaged", line };
+}
+
 void KV_ContactSupportWindow::paint(juce::Graphics& g)
 {
     const auto w = static_cast<float>(getWidth());
@@ -84,7 +101,7 @@ void KV_ContactSupportWindow::paint(juce::Graphics& g)
     const auto fontHeight = getMessageFontHeight();
     g.setFont(juce::Font("Oswald", fontHeight, juce::Font::plain));
     auto box = getMessageBox();
-    for (const auto* line : { "Resource File Missing", "Please contact support for assistance" })
+    for (const auto& line : getMessageLines())
         g.drawFittedText(line, box.removeFromTop(juce::roundToInt(fontHeight * 1.15f)),
                          juce::Justification::centredTop, 1, 0.5f);
 }

@@ -6,7 +6,8 @@
 
 // What the editor shows instead of its images when the resource archive cannot be used: a
 // dark panel with an orange rim, the built-in logo, the message that the resource file is
-// missing and a "Support" button that opens the support page.
+// missing, or damaged with the entries that cannot be read, and a "Support" button that opens
+// the support page.
 class KV_ContactSupportWindow : public juce::Component
 {
 public:
@@ -26,6 +27,11 @@ public:
     void paint(juce::Graphics& g) override;
     void resized() override;
 
+    // Entries of the archive that cannot be read: the message then says the file is damaged.
+    void setDamagedEntries(const juce::StringArray& entries);
+    // The two lines of the message.
+    juce::StringArray getMessageLines() const;
+
     juce::TextButton& getSupportButton() noexcept { return supportButton; }
     // The box the two message lines are fitted into, and their font height.
     juce::Rectangle<int> getMessageBox() const;
@@ -35,6 +41,7 @@ private:
     KV_LF lookAndFeel;
     std::unique_ptr<juce::Drawable> logo;
     juce::TextButton supportButton;
+    juce::StringArray damagedEntries;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(KV_ContactSupportWindow)
 };

@@ -1,7 +1,7 @@
 #include "gui/editor/Morvex3AudioProcessorEditor.h"
 
 #include "engine/parameters/StateNodes.h"
-#include "gui/editor/ComponentTree.h"
+#include "gui/toolkit/ComponentTree.h"
 #include "gui/toolkit/StyleSheetColours.h"
 #include "processor/PluginProcessor.h"
 #include "resources/ImageFetch.h"
@@ -37,6 +37,8 @@ Morvex3AudioProcessorEditor::Morvex3AudioProcessorEditor(Morvex3AudioProcessor& 
     skinListener.tree = userSettings.get();
     userSettings->addListener(&skinListener);
 
+    // Before the corner resizer is made, so that it drags through the same constrainer.
+    setConstrainer(&sizeConstrainer);
     setResizable(true, true);
     if (background.isValid())
         getConstrainer()->setFixedAspectRatio(static_cast<double>(background.getWidth())

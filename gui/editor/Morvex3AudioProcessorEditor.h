@@ -1,7 +1,8 @@
 #pragma once
 
-#include "gui/editor/KV_ValueTreeListener.h"
 #include "gui/editor/Morvex_GUI.h"
+#include "gui/editor/ScreenFit.h"
+#include "gui/toolkit/KV_ValueTreeListener.h"
 #include "gui/toolkit/StyleSheet.h"
 #include "gui/toolkit/VBlankPoll.h"
 
@@ -46,6 +47,7 @@ private:
     juce::AudioProcessorValueTreeState& parameters;
     std::shared_ptr<juce::ValueTree> userSettings;
     bool initialised = false;
+    ScreenFit::Constrainer sizeConstrainer { *this };
     juce::Image background;
     juce::ApplicationCommandManager commandManager;
     Morvex_GUI root;

@@ -1,8 +1,8 @@
 #include "gui/editor/Morvex_FX_XMod_Section.h"
 
 #include "gui/editor/ButtonColours.h"
-#include "gui/editor/ComponentTree.h"
 #include "gui/editor/Morvex_Parameter_Display.h"
+#include "gui/toolkit/ComponentTree.h"
 #include "gui/toolkit/StyleSheetColours.h"
 #include "processor/PluginProcessor.h"
 #include "resources/ImageFetch.h"
@@ -91,6 +91,6 @@ void Morvex_FX_XMod_Section::skinChanged(StyleSheet2::Skin skin)
 {
     const auto* path = backgroundOf(skin);
     background.setImage(path != nullptr ? Paths::fetchImage(path) : juce::Image());
-    ButtonColours::applyTextButtonColours(collapseButton);
+    ButtonColours::applyBackdropColours(collapseButton, skin);
     repaint();
 }

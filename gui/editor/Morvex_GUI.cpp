@@ -2,7 +2,8 @@
 
 #include "engine/parameters/StateNodes.h"
 #include "gui/editor/ButtonColours.h"
-#include "gui/editor/ComponentTree.h"
+#include "gui/editor/ScreenFit.h"
+#include "gui/toolkit/ComponentTree.h"
 #include "processor/PluginProcessor.h"
 #include "resources/ImageHandler.h"
 
@@ -53,8 +54,12 @@ Morvex_GUI::Morvex_GUI(juce::AudioProcessorValueTreeState& parameters, Morvex3Au
 
     focusRememberedXModControl();
 
-    if (Paths::Images->archiveMissing)
+    // The sections above have fetched their images, so damage found in any of them shows here.
+    if (Paths::Images->archiveMissing || ! Paths::Images->damagedEntries.isEmpty())
+    {
+        missingResourcePanel.setDamagedEntries(Paths::Images->damagedEntries);
         addAndMakeVisible(missingResourcePanel);
+    }
 
     // The command keys reach the root wherever the user clicked inside it.
     setWantsKeyboardFocus(true);
@@ -199,7 +204,7 @@ void Morvex_GUI::toggleFxSectionView(bool extended)
             alert->setBounds(alertManager.alertArea);
         fxSection.setVisible(true);
         extendButton.setVisible(false);
-        editor.setResizeLimits(422, 322, maximumEditorSize.x, maximumEditorSize.y);
+        setEditorSizeLimits(422, 322);
     }
     else
     {
@@ -216,10 +221,17 @@ void Morvex_GUI::toggleFxSectionView(bool extended)
         extendButton.setBounds(r.getWidth() - 55, 0, 35, 35);
         for (auto& alert : alertManager.alerts)
             alert->setBounds(alertManager.alertArea);
-        editor.setResizeLimits(423, 268, maximumEditorSize.x, maximumEditorSize.y);
+        setEditorSizeLimits(423, 268);
     }
     // The browser hides the extend button while it is open.
     componentVisibilityChanged(mainSection.getPatchBrowser());
+}
+
+void Morvex_GUI::setEditorSizeLimits(int minimumWidth, int minimumHeight)
+{
+    editor.getConstrainer()->setSizeLimits(minimumWidth, minimumHeight, maximumEditorSize.x, maximumEditorSize.y);
+    // A view that grew past the bottom of the display moves up first and shrinks only if still too tall.
+    ScreenFit::keepWindowOnScreen(editor);
 }
 
 void Morvex_GUI::componentVisibilityChanged(juce::Component& component)
@@ -243,12 +255,12 @@ void Morvex_GUI::paintOverChildren(juce::Graphics& g)
 {
     if (! showsExtendLabel())
         return;
-    g.setColour(styleSheet.getLabelTextColour());
+    g.setColour(ButtonColours::onBackdrop(styleSheet.skin));
     g.setFont(juce::Font("Arial", 20.0f, juce::Font::plain));
     g.drawFittedText("EXTEND", getExtendLabelArea(), juce::Justification::centredRight, 1);
 }
 
-void Morvex_GUI::skinChanged(StyleSheet2::Skin)
+void Morvex_GUI::skinChanged(StyleSheet2::Skin skin)
 {
-    ButtonColours::applyTextButtonColours(extendButton);
+    ButtonColours::applyBackdropColours(extendButton, skin);
 }

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "gui/editor/KV_ContactSupportWindow.h"
-#include "gui/editor/KV_ValueTreeListener.h"
 #include "gui/editor/Morvex_FX_XMod_Section.h"
 #include "gui/editor/Morvex_Main_Section.h"
 #include "gui/toolkit/KVJuce_UPB_AlertManager.h"
+#include "gui/toolkit/KV_ValueTreeListener.h"
 #include "gui/toolkit/Morvex_GUI_Base.h"
 #include "gui/toolkit/Morvex_TriangleButton.h"
 
@@ -72,6 +72,8 @@ private:
     void setModifiers(int modifier, KVJuce_Slider::ModifierTest KVJuce_Slider::*test);
     void focusRememberedXModControl();
     void toggleSetting(const juce::Identifier& key);
+    // The view's size limits, re-applied to the editor and its window.
+    void setEditorSizeLimits(int minimumWidth, int minimumHeight);
 
     Morvex3AudioProcessor& processor;
     juce::AudioProcessorEditor& editor;

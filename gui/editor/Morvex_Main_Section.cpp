@@ -1,8 +1,9 @@
 #include "gui/editor/Morvex_Main_Section.h"
 
 #include "engine/parameters/StateNodes.h"
-#include "gui/editor/ComponentTree.h"
+#include "gui/editor/ButtonColours.h"
 #include "gui/editor/KV_PluginSettingsDialogue.h"
+#include "gui/toolkit/ComponentTree.h"
 #include "gui/toolkit/Morvex_UPB_StyleSheet.h"
 #include "patches/PatchIdentifiers.h"
 #include "processor/PluginProcessor.h"
@@ -13,26 +14,15 @@ namespace
 namespace Nodes = Constants::StateNodes;
 namespace Patch = Constants::PatchIdentifiers;
 
-struct SkinLook
+const char* backgroundOf(StyleSheet2::Skin skin)
 {
-    const char* background;
-    juce::Colour normal, pressed;
-};
-
-SkinLook lookOf(StyleSheet2::Skin skin)
-{
-    // Light grey made brighter by the default amount; the normal colour is that made darker.
-    const auto lightPressed = juce::Colours::lightgrey.brighter(0.4f);
     switch (skin)
     {
-        case StyleSheet2::MKI:
-            return { "Backgrounds/White/Morvex_main_section_white.png", lightPressed.darker(0.4f), lightPressed };
-        case StyleSheet2::MKII:
-            return { "Backgrounds/Black/Morvex_main_section_black.png", StyleSheet::Gold.darker(0.4f), StyleSheet::Gold };
-        case StyleSheet2::MKIII:
-            return { "Backgrounds/Orange/Morvex_main_section_orange.png", lightPressed.darker(0.4f), lightPressed };
+        case StyleSheet2::MKI: return "Backgrounds/White/Morvex_main_section_white.png";
+        case StyleSheet2::MKII: return "Backgrounds/Black/Morvex_main_section_black.png";
+        case StyleSheet2::MKIII: return "Backgrounds/Orange/Morvex_main_section_orange.png";
     }
-    return { nullptr, juce::Colour(0x00000000), juce::Colour(0x00000000) };
+    return nullptr;
 }
 } // namespace
 
@@ -153,9 +143,9 @@ void Morvex_Main_Section::resized()
 
 void Morvex_Main_Section::skinChanged(StyleSheet2::Skin skin)
 {
-    const auto look = lookOf(skin);
-    background.setImage(look.background != nullptr ? Paths::fetchImage(look.background) : juce::Image());
-    settingsButton.setColours(look.pressed, look.normal);
+    const auto* path = backgroundOf(skin);
+    background.setImage(path != nullptr ? Paths::fetchImage(path) : juce::Image());
+    settingsButton.setColours(ButtonColours::pressedOnBackdrop(skin), ButtonColours::onBackdrop(skin));
     repaint();
 }
 

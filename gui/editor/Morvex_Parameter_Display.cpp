@@ -77,6 +77,7 @@ void Morvex_Parameter_Display::initLabelText()
     const auto name = patchManager->currentPatch.getChildWithName(Patch::Metadata)[Patch::Name].toString();
     nameLabel.setText(name.isEmpty() ? juce::String("Welcome to Morvex 3") : name, juce::dontSendNotification);
     nameLabel.setJustificationType(juce::Justification::left);
+    fitLabels();
 }
 
 void Morvex_Parameter_Display::handleAsyncUpdate()
@@ -99,7 +100,32 @@ void Morvex_Parameter_Display::handleAsyncUpdate()
     const auto normalised = parameter->convertTo0to1(static_cast<float>(currentValue.load()));
     valueLabel.setVisible(true);
     valueLabel.setText(withUnit(parameter->getText(normalised, 5), parameter->getLabel()), juce::dontSendNotification);
+    fitLabels();
     startTimer(hideDelay);
+}
+
+void Morvex_Parameter_Display::resized()
+{
+    fitLabels();
+}
+
+void Morvex_Parameter_Display::showMessage(const juce::String& text)
+{
+    setText(text);
+    fitLabels();
+}
+
+void Morvex_Parameter_Display::fitLabels()
+{
+    KV_Parameter_Display::resized();
+    if (! valueLabel.isVisible())
+        nameLabel.setBounds(getLocalBounds());
+    const auto room = static_cast<float>(nameLabel.getBorderSize().subtractedFrom(nameLabel.getLocalBounds()).getWidth());
+    const auto font = nameLabel.getFont();
+    const auto width = font.getStringWidthFloat(nameLabel.getText());
+    // A little under the exact ratio: glyph widths do not scale quite linearly with the height.
+    if (width > room && room > 0.0f)
+        nameLabel.setFont(font.withHeight(font.getHeight() * room / width * 0.97f));
 }
 
 juce::String Morvex_Parameter_Display::withUnit(const juce::String& valueText, const juce::String& unit)
@@ -116,12 +142,12 @@ void Morvex_Parameter_Display::timerCallback()
 
 void Morvex_Parameter_Display::patchChanged(KVJuce_UniversalPatchManager* manager)
 {
-    setText(manager->currentPatch.getChildWithName(Patch::Metadata)[Patch::Name].toString());
+    showMessage(manager->currentPatch.getChildWithName(Patch::Metadata)[Patch::Name].toString());
 }
 
 void Morvex_Parameter_Display::patchOverwritten(KVJuce_UniversalPatchManager*)
 {
-    setText("Patch Quick Saved");
+    showMessage("Patch Quick Saved");
     startTimer(4000);
 }
 
@@ -144,7 +170,7 @@ void Morvex_Parameter_Display::sliderClicked(KVJuce_Slider* slider)
 
 void Morvex_Parameter_Display::itemDropped(KVJuce_Slider*)
 {
-    setText(macroHint.text());
+    showMessage(macroHint.text());
     startTimer(5000);
 }
 
@@ -165,6 +191,7 @@ void Morvex_Parameter_Display::valueTreePropertyChanged(juce::ValueTree& tree, c
         valueLabel.setVisible(true);
         valueLabel.setText(juce::String(static_cast<double>(offset)) + " " + parameter->getLabel(),
                            juce::dontSendNotification);
+        fitLabels();
         startTimer(hideDelay);
     }
     else if (property == Nodes::ParameterDisplayTimerLength)
@@ -183,7 +210,7 @@ void Morvex_Parameter_Display::valueTreeChildAdded(juce::ValueTree&, juce::Value
 {
     if (! child.hasType(Patch::Metadata))
         return;
-    setText(child[Patch::Name].toString());
+    showMessage(child[Patch::Name].toString());
     ignoreChanges.store(true);
     settleTimer.startTimer(10);
 }
@@ -192,7 +219,7 @@ bool Morvex_Parameter_Display::settle()
 {
     if (undoManager != nullptr && undoManager->isPerformingUndoRedo())
         return false;
-    setText(messageText);
+    showMessage(messageText);
     ignoreChanges.store(false);
     return true;
 }

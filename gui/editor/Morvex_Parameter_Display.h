@@ -28,6 +28,7 @@ public:
 
     void handleAsyncUpdate() override;
     void timerCallback() override;
+    void resized() override;
 
     void prePatchChange(KVJuce_UniversalPatchManager*) override {}
     void patchChanged(KVJuce_UniversalPatchManager* manager) override;
@@ -51,6 +52,11 @@ public:
     KVJuce_Slider* focusedControl = nullptr;
 
 private:
+    // setText, then the labels fitted to the new text.
+    void showMessage(const juce::String& text);
+    // A message or patch name takes the whole width while no value shows, and a name wider
+    // than its label is drawn smaller, so every text shows whole.
+    void fitLabels();
     void commitTypedValue();
     void commitMacroAmount(const juce::String& typed);
     bool settle();

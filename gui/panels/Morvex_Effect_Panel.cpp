@@ -1,5 +1,6 @@
 #include "gui/panels/Morvex_Effect_Panel.h"
 
+#include "gui/panels/Morvex_XMod_Panel.h"
 #include "gui/panels/PanelPlacement.h"
 
 namespace

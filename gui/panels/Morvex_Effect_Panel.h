@@ -5,6 +5,8 @@
 #include "gui/toolkit/Morvex_Effect_Panel_Base.h"
 #include "gui/toolkit/Morvex_Panel_With_Modded_Params.h"
 
+class Morvex_XMod_Panel;
+
 // What the three effect panels share: the on/off switch bound to the effect's state parameter,
 // the lock switch on the effect's lock property and the lock overlay, each at its place, the
 // overlay's corners by skin, and the hand-over of "processor_data" changes made on other

@@ -1,6 +1,7 @@
 #include "gui/panels/Morvex_Env_Panel.h"
 
 #include "engine/parameters/ParameterIDs.h"
+#include "gui/panels/Morvex_XMod_Panel.h"
 #include "gui/panels/SliderTravel.h"
 
 namespace
@@ -81,7 +82,8 @@ void Morvex_Env_Panel::rebindAmount(KV_ModdedComponentWrapper& amount, std::span
     const auto i = static_cast<int>(destination);
     const bool inTable = i >= 0 && i < static_cast<int>(destinations.size());
     auto& slider = amount.slider;
-    slider.lfoDepth = slider.envelopeAmount = slider.glowAmount = 0.0f;
+    slider.lfoDepth = slider.envelopeAmount = 0.0f;
+    slider.setGlowAmount(0.0f);
 
     if (inTable)
     {

@@ -7,6 +7,8 @@
 
 #include <span>
 
+class Morvex_XMod_Panel;
+
 // The AR and ADSR envelopes, their trigger and repeat switches, and the routing of velocity
 // and aftertouch: each has a destination display and one amount slider under it that is
 // re-bound to the amount parameter of whichever destination is chosen.

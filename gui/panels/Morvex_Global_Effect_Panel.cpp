@@ -2,6 +2,7 @@
 
 #include "engine/parameters/ParameterIDs.h"
 #include "engine/parameters/StateNodes.h"
+#include "gui/panels/Morvex_XMod_Panel.h"
 #include "gui/panels/PanelPlacement.h"
 #include "resources/ImageFetch.h"
 

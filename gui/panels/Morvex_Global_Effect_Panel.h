@@ -8,6 +8,8 @@
 
 #include <array>
 
+class Morvex_XMod_Panel;
+
 // The global strip: keyboard mode as four radio switches, the tempo display with its host-tempo
 // switch, the polyphony and A440 displays, Hold, the Vintage knob, and undo and redo of the
 // parameter edits.

@@ -1,5 +1,6 @@
 #include "gui/panels/Morvex_Keyboard_Panel.h"
 
+#include "gui/panels/Morvex_XMod_Panel.h"
 #include "processor/PluginProcessor.h"
 #include "resources/ImageFetch.h"
 

@@ -5,6 +5,8 @@
 
 #include <memory>
 
+class Morvex_XMod_Panel;
+
 // The on-screen keyboard over notes 48 to 84, drawn from the archive's key images, playing into
 // the processor's keyboard state; it fills the panel.
 class Morvex_Keyboard_Panel : public Morvex_Panel_With_Modded_Params

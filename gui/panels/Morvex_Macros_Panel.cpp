@@ -3,6 +3,7 @@
 #include "engine/parameters/KV_MacroProcessorParameter.h"
 #include "engine/parameters/ParameterIDs.h"
 #include "engine/parameters/StateNodes.h"
+#include "gui/panels/Morvex_XMod_Panel.h"
 #include "gui/panels/PanelPlacement.h"
 #include "gui/toolkit/KVJuce_UPB_AlertManager.h"
 #include "processor/PluginProcessor.h"

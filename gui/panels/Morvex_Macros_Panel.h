@@ -10,6 +10,7 @@
 #include <array>
 
 class KVJuce_UPB_AlertManager;
+class Morvex_XMod_Panel;
 
 // The four macros, pan spread, output level, pan mode and the MIDI-learn and clear buttons.
 // It owns the GUI-only "MacroGUIState" tree whose "coronasAreVisible" lights the coronas of

@@ -1,6 +1,7 @@
 #include "gui/panels/Morvex_Mixer_Filter_Panel.h"
 
 #include "engine/parameters/ParameterIDs.h"
+#include "gui/panels/Morvex_XMod_Panel.h"
 #include "gui/panels/UndolessAttachments.h"
 #include "resources/ImageFetch.h"
 

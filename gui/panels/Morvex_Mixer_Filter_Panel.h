@@ -4,6 +4,8 @@
 #include "gui/panels/SynthPanelTable.h"
 #include "gui/toolkit/Morvex_Panel_With_Modded_Params.h"
 
+class Morvex_XMod_Panel;
+
 // The mixer levels of the four sources, the filter with its model switch and the high-pass
 // filter, and the VCA. Filter model changes stay out of the undo history.
 class Morvex_Mixer_Filter_Panel : public Morvex_Panel_With_Modded_Params

@@ -2,6 +2,7 @@
 
 #include "engine/parameters/ModulatorParameters.h"
 #include "engine/parameters/ParameterIDs.h"
+#include "gui/panels/Morvex_XMod_Panel.h"
 
 namespace
 {

@@ -4,6 +4,8 @@
 #include "gui/toolkit/AsyncAudioParameterListener.h"
 #include "gui/toolkit/Morvex_Panel_With_Modded_Params.h"
 
+class Morvex_XMod_Panel;
+
 // The voice LFO (rate, sync, retrigger) and the sample and hold (two source levels and
 // switches, trigger source, output lag). While LFO sync is on the rate slider snaps to the
 // tempo notches, and switching sync on moves the rate to the nearest notch at once.

@@ -2,6 +2,7 @@
 
 #include "engine/parameters/ModulatorParameters.h"
 #include "engine/parameters/ParameterIDs.h"
+#include "gui/panels/Morvex_XMod_Panel.h"
 #include "gui/panels/SliderTravel.h"
 #include "gui/panels/UndolessAttachments.h"
 #include "gui/toolkit/StyleSheetColours.h"

@@ -9,6 +9,8 @@
 
 #include <memory>
 
+class Morvex_XMod_Panel;
+
 // The leftmost panel: sub-oscillator tuning, noise colour, octave shift, both glides, the
 // pressure-pad vibrato rate, the bend range and the three pressure pads (bend either side,
 // vibrato depth in the middle), with green bars showing the present bend and depth. Pad edits

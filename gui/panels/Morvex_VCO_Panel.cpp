@@ -1,5 +1,7 @@
 #include "gui/panels/Morvex_VCO_Panel.h"
 
+#include "gui/panels/Morvex_XMod_Panel.h"
+
 namespace
 {
 namespace Layout = PanelLayout;

@@ -1,11 +1,12 @@
 #pragma once
 
-#include "gui/editor/TranslucentOverlay.h"
+#include "engine/parameters/MessageThreadPoll.h"
 #include "gui/panels/Morvex_XADSR_Panel.h"
 #include "gui/panels/Morvex_XLFO_Panel.h"
 #include "gui/toolkit/KV_Alert_LF.h"
-#include "engine/parameters/MessageThreadPoll.h"
 #include "gui/toolkit/Morvex_GUI_Base.h"
+#include "gui/toolkit/TranslucentOverlay.h"
+#include "gui/toolkit/XModFocusTarget.h"
 #include "patches/KVJuce_UniversalPatchManager.h"
 
 #include <atomic>
@@ -22,6 +23,7 @@ class XModClipboard;
 class Morvex_XMod_Panel : public Morvex_GUI_Base,
                           public KVJuce_UniversalPatchManager::Listener,
                           public juce::ValueTree::Listener,
+                          public XModFocusTarget,
                           private PolledDelivery
 {
 public:
@@ -30,7 +32,7 @@ public:
     ~Morvex_XMod_Panel() override;
 
     // Message thread. Nothing happens for the focused ID or for one without sub-parameters.
-    void updateAttachments(juce::StringRef paramID);
+    void updateAttachments(juce::StringRef paramID) override;
     // Both read-outs rest on the focused parameter's name.
     void resetDisplays();
     void clearButtonClicked();

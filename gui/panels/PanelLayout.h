@@ -313,7 +313,7 @@ namespace globalStrip
 inline constexpr Rect poly = rocker(59, 1622), mono = rocker(131, 1622), duo = rocker(203, 1622), legato = rocker(275, 1622);
 inline constexpr Rect tempo = display(48, 1723), a440 = display(151, 1723), voices = display(251, 1723);
 inline constexpr Rect hostTempo = rocker(59, 1831), hold = rocker(275, 1831), vintage { 122, 1848, 131, 131 };
-inline constexpr Rect undo { 44, 1983, 69, 45 }, redo { 264, 1983, 69, 45 };
+inline constexpr Rect undo { 44, 1955, 69, 45 }, redo { 264, 1955, 69, 45 };
 inline constexpr Control controls[] = {
     { "KeyboardMode3", Kind::rocker, poly },    { "KeyboardMode0", Kind::rocker, mono },
     { "KeyboardMode2", Kind::rocker, duo },     { "KeyboardMode1", Kind::rocker, legato },
@@ -328,7 +328,7 @@ inline constexpr Label labels[] = {
     { "TEMPO", Text::caption, under(tempo, 22) }, { "A440", Text::caption, under(a440, 22) },
     { "VOICES", Text::caption, under(voices, 22) }, { "HOST", Text::caption, under(hostTempo, 22) },
     { "HOLD", Text::caption, under(hold, 22) },   { "VINTAGE", Text::caption, under(vintage, 22, 6, 0) },
-    { "UNDO", Text::caption, under(undo, 16, 1) }, { "REDO", Text::caption, under(redo, 16, 1) },
+    { "UNDO", Text::caption, under(undo, 22) }, { "REDO", Text::caption, under(redo, 22) },
 };
 } // namespace globalStrip
 
@@ -340,15 +340,15 @@ inline constexpr Control controls[] = { { "keyboard", Kind::keyboard, keys } };
 
 namespace macros
 {
-inline constexpr Rect knob1 = knob(2198, 1631), knob2 = knob(2404, 1631), knob3 = knob(2198, 1761), knob4 = knob(2404, 1761);
-inline constexpr Rect spread = knob(2197, 1888), panMode = rocker(2328, 1901), output { 2421, 1868, 131, 131 };
-inline constexpr Rect learn { 2214, 1983, 69, 45 }, clear { 2314, 1983, 69, 45 }, clearLabel { 2321, 2032, 55, 13 };
-inline constexpr Rect name1 { 2298, 1683, 53, 29 }, name2 { 2502, 1683, 53, 29 }, name3 { 2298, 1817, 53, 29 }, name4 { 2502, 1817, 53, 29 };
+inline constexpr Rect knob1 = knob(2198, 1631), knob2 = knob(2404, 1631), knob3 = knob(2198, 1751), knob4 = knob(2404, 1751);
+inline constexpr Rect spread = knob(2197, 1866), panMode = rocker(2328, 1891), output { 2421, 1868, 131, 131 };
+inline constexpr Rect learn { 2214, 1962, 69, 45 }, clear { 2314, 1962, 69, 45 }, clearLabel = under(clear, 22, 2, 0);
+inline constexpr Rect name1 { 2298, 1683, 53, 29 }, name2 { 2502, 1683, 53, 29 }, name3 { 2298, 1807, 53, 29 }, name4 { 2502, 1807, 53, 29 };
 inline constexpr Control controls[] = {
     { "macro1", Kind::knob, knob1 }, { "macro2", Kind::knob, knob2 },
     { "macro3", Kind::knob, knob3 }, { "macro4", Kind::knob, knob4 },
     { "macro1Handle", Kind::macroHandle, { 2300, 1628, 43, 43 } }, { "macro2Handle", Kind::macroHandle, { 2504, 1628, 43, 43 } },
-    { "macro3Handle", Kind::macroHandle, { 2300, 1759, 43, 43 } }, { "macro4Handle", Kind::macroHandle, { 2504, 1759, 43, 43 } },
+    { "macro3Handle", Kind::macroHandle, { 2300, 1749, 43, 43 } }, { "macro4Handle", Kind::macroHandle, { 2504, 1749, 43, 43 } },
     { "macro1Name", Kind::macroName, name1 }, { "macro2Name", Kind::macroName, name2 },
     { "macro3Name", Kind::macroName, name3 }, { "macro4Name", Kind::macroName, name4 },
     { "PanSpread", Kind::knob, spread },        { "PanMode", Kind::rocker, panMode },
@@ -357,12 +357,12 @@ inline constexpr Control controls[] = {
 };
 // The macro areas that take presses (the panel's hit test), not drawn.
 inline constexpr Rect areas[] = { { 2191, 1626, 180, 110 }, { 2396, 1626, 180, 110 },
-                                  { 2191, 1755, 180, 110 }, { 2396, 1755, 180, 110 } };
+                                  { 2191, 1745, 180, 100 }, { 2396, 1745, 180, 100 } };
 inline constexpr Label labels[] = {
     { "MACRO 1", Text::caption, under(name1, 18, 3, 6) }, { "MACRO 2", Text::caption, under(name2, 18, 3, 6) },
     { "MACRO 3", Text::caption, under(name3, 18, 3, 6) }, { "MACRO 4", Text::caption, under(name4, 18, 3, 6) },
     { "SPREAD", Text::caption, over(spread, 18, 2, 0) },  { "PAN", Text::caption, over(panMode, 20, 2, 10) },
-    { "OUTPUT", Text::caption, under(output, 22, 2, 0) }, { "MIDI LEARN", Text::caption, under(learn, 16, 1, 14) },
+    { "OUTPUT", Text::caption, under(output, 22, 2, 0) }, { "MIDI LEARN", Text::caption, under(learn, 22, 2, 14) },
 };
 } // namespace macros
 

@@ -54,6 +54,17 @@ void KVJuce_Display::setLimitedValue(double v)
     repaint();
 }
 
+bool KVJuce_Display::drawnFromHeldGlow(juce::Graphics& g, const GlowSource& source)
+{
+    if (glowImage.isValid() && source == heldGlow)
+    {
+        g.drawImageAt(glowImage, 0, 0);
+        return true;
+    }
+    heldGlow = source;
+    return false;
+}
+
 juce::Graphics KVJuce_Display::startGlowImage()
 {
     glowImage = juce::Image(juce::Image::ARGB, juce::jmax(getWidth(), 1), juce::jmax(getHeight(), 1), true);
@@ -71,8 +82,11 @@ void KVJuce_Display::finishGlowImage(juce::Graphics& g, juce::Graphics& onImage,
 void KVJuce_Display::paintText(juce::Graphics& g, const juce::String& shownText)
 {
     text = shownText;
+    const auto shownFont = font.withHeight(getFontHeight());
+    if (drawnFromHeldGlow(g, { text, getWidth(), getHeight(), 0, shownFont, glowRadius, labelTextColour(), glowColour }))
+        return;
     auto onImage = startGlowImage();
-    onImage.setFont(font.withHeight(getFontHeight()));
+    onImage.setFont(shownFont);
     onImage.setColour(labelTextColour());
     onImage.drawText(text, getLocalBounds(), juce::Justification::centred, true);
     finishGlowImage(g, onImage, glowColour);

@@ -29,6 +29,21 @@ public:
     float glowRadius = 1.5f;
 
 protected:
+    // What glowImage was last built from: a paint that would build the same image only draws it.
+    struct GlowSource
+    {
+        juce::String text;
+        int width = 0, height = 0;
+        int shape = 0; // what else the image shows: the choice display's chevrons
+        juce::Font font;
+        float radius = 0.0f;
+        juce::Colour textColour, glow;
+        bool operator==(const GlowSource&) const = default;
+    };
+    // Draws glowImage and answers true when it was built from `source`; otherwise remembers
+    // `source` for the image the caller builds now and answers false.
+    bool drawnFromHeldGlow(juce::Graphics& g, const GlowSource& source);
+
     // A new cleared image of the display's size in glowImage, with a context on it.
     juce::Graphics startGlowImage();
     // The glow and the text at 0.3 drawn back into the image, then the image on the display.
@@ -37,6 +52,9 @@ protected:
     // Sets a value inside the range with an asynchronous notification, and repaints.
     void setLimitedValue(double v);
     void paintText(juce::Graphics& g, const juce::String& shownText);
+
+private:
+    GlowSource heldGlow;
 };
 
 // The tempo, 30 to 500 by dragging; reads "HOST" inside a plug-in host.

@@ -56,31 +56,37 @@ void KVJuce_ChoiceDisplay::mouseUp(const juce::MouseEvent& e)
 
 void KVJuce_ChoiceDisplay::paint(juce::Graphics& g)
 {
-    auto onImage = startGlowImage();
     const auto colour = labelTextColour();
-    onImage.setColour(colour);
-
     const auto w = static_cast<float>(getWidth()), h = static_cast<float>(getHeight());
     const int choice = static_cast<int>(getValue());
+    const bool up = choice != static_cast<int>(getMinimum()), down = choice != static_cast<int>(getMaximum());
     juce::Path chevrons;
-    if (choice != static_cast<int>(getMinimum()))
+    if (up)
     {
         chevrons.startNewSubPath(0.8f * w, 0.2f * h);
         chevrons.lineTo(0.85f * w, 0.1f * h);
         chevrons.lineTo(0.9f * w, 0.2f * h);
     }
-    if (choice != static_cast<int>(getMaximum()))
+    if (down)
     {
         chevrons.startNewSubPath(0.8f * w, 0.8f * h);
         chevrons.lineTo(0.85f * w, 0.9f * h);
         chevrons.lineTo(0.9f * w, 0.8f * h);
     }
-    onImage.strokePath(chevrons, juce::PathStrokeType(0.03f * h, juce::PathStrokeType::mitered,
-                                                      juce::PathStrokeType::butt));
+    g.setColour(colour);
+    g.strokePath(chevrons, juce::PathStrokeType(1.0f));
 
     text = juce::isPositiveAndBelow(choice, shortNames.size()) ? shortNames[choice] : juce::String();
-    // A long name shrinks to fit rather than losing its last letters.
     auto textFont = font.withHeight(getFontHeight());
+    if (drawnFromHeldGlow(g, { text, getWidth(), getHeight(), (up ? 1 : 0) | (down ? 2 : 0), textFont, glowRadius,
+                               colour, colour }))
+        return;
+
+    auto onImage = startGlowImage();
+    onImage.setColour(colour);
+    onImage.strokePath(chevrons, juce::PathStrokeType(0.03f * h, juce::PathStrokeType::mitered,
+                                                      juce::PathStrokeType::butt));
+    // A long name shrinks to fit rather than losing its last letters.
     const float room = 0.9f * w, needed = textFont.getStringWidthFloat(text);
     if (needed > room && needed > 0.0f)
         textFont = textFont.withHeight(textFont.getHeight() * room / needed);
@@ -88,9 +94,6 @@ void KVJuce_ChoiceDisplay::paint(juce::Graphics& g)
     const auto textArea = juce::Rectangle<float>(w, 0.75f * h)
                               .withCentre({ static_cast<float>(getWidth() / 2), static_cast<float>(getHeight() / 2) });
     onImage.drawText(text, textArea, juce::Justification::centred, false);
-
-    g.setColour(colour);
-    g.strokePath(chevrons, juce::PathStrokeType(1.0f));
     finishGlowImage(g, onImage, colour);
 }
 

@@ -100,6 +100,12 @@ void KVJuce_Slider::setModifier(int modifier, ModifierTest& test)
     }
 }
 
+void KVJuce_Slider::setGlowAmount(float amount)
+{
+    glowAmount = amount;
+    glowFrame = amount > 0.0f ? overlays->knobGlow(amount) : juce::Image();
+}
+
 void KVJuce_Slider::showCoronasForMacro(const juce::String& macroID)
 {
     for (size_t i = 0; i < macroIDs.size(); ++i)

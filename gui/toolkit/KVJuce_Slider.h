@@ -2,6 +2,7 @@
 
 #include "gui/toolkit/AsyncAudioParameterListener.h"
 #include "gui/toolkit/KV_MidiMappable_GUI_Base.h"
+#include "gui/toolkit/XModOverlayImages.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -83,7 +84,6 @@ public:
     bool isModulatable = false;
     float lfoDepth = 0.0f;
     float envelopeAmount = 0.0f;
-    float glowAmount = 0.0f;
     std::array<bool, 4> isAssignedToMacro {};
     std::array<float, 4> macroAmounts {};
     const std::array<juce::String, 4> macroIDs;
@@ -104,6 +104,11 @@ public:
     ModifierTest isDiscreteAdjustModifierDown;
     ModifierTest isMacroAdjustModifierDown;
 
+    // The XMod glow, 0..1, with the knob glow frame it shows, resolved here rather than at paint.
+    void setGlowAmount(float amount);
+    float getGlowAmount() const noexcept { return glowAmount; }
+    const juce::Image& getGlowFrame() const noexcept { return glowFrame; }
+
     // What the looks draw, read at every paint.
     bool isXModFocusShown() const noexcept { return isModulatable && isXModPanelShown && isXModFocused; }
     // An assigned control while the coronas show (not during the drop blink), or a hovering macro.
@@ -117,6 +122,10 @@ public:
     void storeThumbBounds(juce::Rectangle<float> bounds) noexcept { thumbBounds = bounds; }
 
 private:
+    const std::shared_ptr<XModOverlayImages> overlays = XModOverlayImages::shared();
+    float glowAmount = 0.0f;
+    juce::Image glowFrame;
+
     bool isAssignedToAnyMacro() const;
     KV_MacroProcessorParameter* findMacro(const juce::String& macroID) const;
     juce::RangedAudioParameter* findParameter() const;

@@ -64,13 +64,28 @@ void KVJuce_UPB_Alert::dismiss()
     purge();
 }
 
+void KVJuce_UPB_Alert::showItemList (const juce::StringArray& items)
+{
+    itemList = std::make_unique<juce::TextEditor>();
+    itemList->setMultiLine (true, false);
+    itemList->setReadOnly (true);
+    itemList->setScrollbarsShown (true);
+    itemList->setCaretVisible (false);
+    const auto font = UPB_StyleSheet::getRegularFont();
+    itemList->setFont (font.withHeight (font.getHeight() * 0.75f));
+    itemList->setText (items.joinIntoString ("\n"), false);
+    addAndMakeVisible (*itemList);
+    resized();
+    repaint();
+}
+
 void KVJuce_UPB_Alert::paint (juce::Graphics& g)
 {
     auto* look = dynamic_cast<KVJuce_UPB_LookAndFeel*> (&getLookAndFeel());
     jassert (look != nullptr); // alerts draw only in the browser look or a subclass of it
 
     if (look != nullptr)
-        look->drawKV_Alert (g, getLocalBounds(), title, message);
+        look->drawKV_Alert (g, getLocalBounds(), title, message, itemList != nullptr);
 }
 
 void KVJuce_UPB_Alert::resized()
@@ -100,10 +115,23 @@ void KVJuce_UPB_Alert::resized()
         return;
     }
 
+    if (itemList != nullptr)
+        itemList->setBounds (KVJuce_UPB_LookAndFeel::listAreaIn (getLocalBounds()));
+
     if (hasTextField && textField != nullptr)
         textField->setBounds (at (0.2375, 0.5875, 0.525, 0.125));
 
     layOutButtons (boxBounds);
+}
+
+int KVJuce_UPB_Alert::widthForOneLine (juce::TextButton& button)
+{
+    // The framework's button text keeps an indent on each side of min(font height, 2 + a
+    // quarter of the height) and breaks a line that does not fit between them.
+    const auto h = button.getHeight();
+    const auto font = getLookAndFeel().getTextButtonFont (button, h);
+    const auto indent = juce::jmin (juce::roundToInt (font.getHeight() * 0.6f), 2 + h / 4);
+    return (int) std::ceil (font.getStringWidthFloat (button.getButtonText())) + 2 * indent + 2;
 }
 
 void KVJuce_UPB_Alert::layOutButtons (juce::Rectangle<int> box)
@@ -120,6 +148,24 @@ void KVJuce_UPB_Alert::layOutButtons (juce::Rectangle<int> box)
         place (button1, 0.2375);
         place (button2, 0.4375);
         place (button3, 0.6375);
+
+        // A text wider than an eighth of the box ("OK & Hide") widens its button, so it stays on
+        // one line; the row keeps its gaps and stays centred.
+        juce::TextButton* const row[] { &button1, &button2, &button3 };
+        int total = 0;
+        for (auto* button : row)
+        {
+            button->setSize (juce::jmax (button->getWidth(), widthForOneLine (*button)), button->getHeight());
+            total += button->getWidth();
+        }
+        const auto gap = (int) (bw * 0.075);
+        auto x = box.getCentreX() - (total + 2 * gap) / 2;
+        if (total > 3 * (int) (bw * 0.125))
+            for (auto* button : row)
+            {
+                button->setTopLeftPosition (x, button->getY());
+                x += button->getWidth() + gap;
+            }
     }
     else if (button2.isVisible())
     {

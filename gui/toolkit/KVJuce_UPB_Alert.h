@@ -21,6 +21,9 @@ public:
     // button press does after its callbacks. Nothing of the alert is used after it.
     void dismiss();
 
+    // Lists items under the message in a read-only field that scrolls, one a line.
+    void showItemList (const juce::StringArray& items);
+
     using juce::AsyncUpdater::isUpdatePending;
 
     juce::Component* const host;
@@ -33,6 +36,7 @@ public:
     juce::TextButton button1, button2, button3;
     std::unique_ptr<juce::Component> progressComponent;
     std::unique_ptr<juce::TextEditor> textField;
+    std::unique_ptr<juce::TextEditor> itemList;
     const bool hostWasHidden;
     bool hasProgressBar, hasTextField;
 
@@ -47,6 +51,8 @@ private:
     void initButton (juce::TextButton&, const juce::String& text, const juce::String& name);
     void buttonClicked (const juce::Button&);
     void layOutButtons (juce::Rectangle<int> box);
+    // The width at which the button's text is drawn on one line at its present height.
+    int widthForOneLine (juce::TextButton&);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KVJuce_UPB_Alert)
 };

@@ -320,8 +320,15 @@ juce::Rectangle<int> KVJuce_UPB_LookAndFeel::alertBoxIn (juce::Rectangle<int> ar
     return { area.getX() + (area.getWidth() - bw) / 2, area.getY() + (area.getHeight() - bh) / 2, bw, bh };
 }
 
+juce::Rectangle<int> KVJuce_UPB_LookAndFeel::listAreaIn (juce::Rectangle<int> area)
+{
+    const auto box = alertBoxIn (area);
+    const auto bw = (float) box.getWidth(), bh = (float) box.getHeight();
+    return { box.getX() + (int) (bw * 0.06f), box.getY() + (int) (bh * 0.48f), (int) (bw * 0.88f), (int) (bh * 0.28f) };
+}
+
 void KVJuce_UPB_LookAndFeel::drawKV_Alert (juce::Graphics& g, juce::Rectangle<int> area, juce::String title,
-                                           juce::String message)
+                                           juce::String message, bool withItemList)
 {
     const auto box = alertBoxIn (area);
     const auto bw = (float) box.getWidth(), bh = (float) box.getHeight();
@@ -329,12 +336,12 @@ void KVJuce_UPB_LookAndFeel::drawKV_Alert (juce::Graphics& g, juce::Rectangle<in
     // title, so it shrinks, in proportion, to end short of the title's area.
     const auto logoWidth = juce::jlimit (0.0f, bh * 0.625f, bw * 0.25f - 15.0f - 10.0f);
     paintAlertBox (g, box, { (float) box.getX() + 15.0f, (float) box.getY() + 15.0f, logoWidth, logoWidth * 0.4f },
-                   title, message, 1.0f);
+                   title, message, 1.0f, withItemList);
 }
 
 void KVJuce_UPB_LookAndFeel::paintAlertBox (juce::Graphics& g, juce::Rectangle<int> box, juce::Rectangle<float> logoArea,
                                             const juce::String& title, const juce::String& message,
-                                            float minimumHorizontalScale)
+                                            float minimumHorizontalScale, bool withItemList)
 {
     const auto bx = box.getX(), by = box.getY();
     const auto bw = (float) box.getWidth(), bh = (float) box.getHeight();
@@ -354,6 +361,14 @@ void KVJuce_UPB_LookAndFeel::paintAlertBox (juce::Graphics& g, juce::Rectangle<i
                       juce::Justification::centred, 1);
 
     const auto regular = UPB_StyleSheet::getRegularFont();
+    if (withItemList)
+    {
+        // The list below takes most of the box; the message gets the width of the list.
+        g.setFont (regular);
+        g.drawFittedText (message, { bx + (int) (bw * 0.06f), by + (int) (bh * 0.2f), (int) (bw * 0.88f), (int) (bh * 0.27f) },
+                          juce::Justification::centred, 3, minimumHorizontalScale);
+        return;
+    }
     g.setFont (regular.withHeight (regular.getHeight() * 1.35f));
     g.drawFittedText (message, { bx + (int) (bw * 0.2f), by + (int) (bh * 0.3f), (int) (bw * 0.6f), (int) (bh * 0.35f) },
                       juce::Justification::centred, 6, minimumHorizontalScale);

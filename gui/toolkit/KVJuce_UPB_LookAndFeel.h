@@ -15,8 +15,12 @@ public:
     KVJuce_UPB_LookAndFeel();
     explicit KVJuce_UPB_LookAndFeel (std::unique_ptr<UPB_StyleSheet> sheet);
 
-    // Draws the box of an in-window alert centred in `area`.
-    virtual void drawKV_Alert (juce::Graphics&, juce::Rectangle<int> area, juce::String title, juce::String message);
+    // Draws the box of an in-window alert centred in `area`; with an item list the
+    // message keeps to the upper part, leaving the list its place (listAreaIn).
+    virtual void drawKV_Alert (juce::Graphics&, juce::Rectangle<int> area, juce::String title, juce::String message,
+                               bool withItemList);
+    // Where an alert's item list goes inside `area`.
+    static juce::Rectangle<int> listAreaIn (juce::Rectangle<int> area);
 
     // Fills the framework colour table from the sheet; rerun whenever its colours change.
     void initColours();
@@ -55,7 +59,8 @@ protected:
 
     // Everything of the alert box except the logo's place, which the subclasses choose.
     void paintAlertBox (juce::Graphics&, juce::Rectangle<int> box, juce::Rectangle<float> logoArea,
-                        const juce::String& title, const juce::String& message, float minimumHorizontalScale);
+                        const juce::String& title, const juce::String& message, float minimumHorizontalScale,
+                        bool withItemList);
 
 private:
     juce::Colour rowBaseColour (int rowNumber) const;

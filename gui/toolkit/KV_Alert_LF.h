@@ -10,5 +10,6 @@ class KV_Alert_LF : public KVJuce_UPB_LookAndFeel
 public:
     KV_Alert_LF() = default;
 
-    void drawKV_Alert (juce::Graphics&, juce::Rectangle<int> area, juce::String title, juce::String message) override;
+    void drawKV_Alert (juce::Graphics&, juce::Rectangle<int> area, juce::String title, juce::String message,
+                       bool withItemList) override;
 };

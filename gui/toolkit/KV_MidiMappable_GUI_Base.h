@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/editor/KV_ValueTreeListener.h"
+#include "gui/toolkit/KV_ValueTreeListener.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -62,7 +62,7 @@ void KV_ModdedComponentWrapper::setXModParamListeners(juce::AudioProcessorValueT
 
 void KV_ModdedComponentWrapper::updateGlow()
 {
-    slider.glowAmount = juce::jlimit(0.0f, 1.0f, slider.lfoDepth + slider.envelopeAmount);
+    slider.setGlowAmount(juce::jlimit(0.0f, 1.0f, slider.lfoDepth + slider.envelopeAmount));
     slider.repaint();
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "gui/editor/TranslucentOverlay.h"
 #include "gui/toolkit/KV_SwitchWrapper.h"
 #include "gui/toolkit/SwitchLookAndFeels.h"
+#include "gui/toolkit/TranslucentOverlay.h"
 
 #include <juce_data_structures/juce_data_structures.h>
 

@@ -1,7 +1,6 @@
 #include "gui/toolkit/Morvex_GUI_Base.h"
 
 #include "processor/PluginProcessor.h"
-#include "resources/ImageFetch.h"
 
 namespace
 {
@@ -21,11 +20,12 @@ void bindMidiLearn(KV_MidiMappable_GUI_Base& control, MidiCCManager* manager)
 Morvex_GUI_Base::Morvex_GUI_Base(juce::AudioProcessorValueTreeState& state, juce::AudioProcessorEditor& owner)
     : valueTreeState(state), midiCCManager(midiCCManagerOf(state)), editor(owner)
 {
-    largeKnobLookAndFeel.setKnobImage(Paths::fetchImage("MX3-Vintage-knob-3200.png"));
-    squareToggleLookAndFeel.onImage = Paths::fetchImage("CF button-on.png");
-    squareToggleLookAndFeel.offImage = Paths::fetchImage("CF button-off.png");
-    rectangleToggleLookAndFeel.onImage = Paths::fetchImage("Undo-btn-on.png");
-    rectangleToggleLookAndFeel.offImage = Paths::fetchImage("Undo-btn-off.png");
+    const auto& images = *smallKnobLookAndFeel.baseImages;
+    largeKnobLookAndFeel.setKnobImage(images.vintageKnob);
+    squareToggleLookAndFeel.onImage = images.squareToggleOn;
+    squareToggleLookAndFeel.offImage = images.squareToggleOff;
+    rectangleToggleLookAndFeel.onImage = images.rectangleToggleOn;
+    rectangleToggleLookAndFeel.offImage = images.rectangleToggleOff;
     invertedRockerLookAndFeel.invert();
     invertedOnOffRockerLookAndFeel.invert();
 }

@@ -1,8 +1,6 @@
 #include "gui/toolkit/Morvex_Knob_LookAndFeels.h"
 
 #include "gui/toolkit/KVJuce_Slider.h"
-#include "gui/toolkit/XModOverlayImages.h"
-#include "resources/ImageFetch.h"
 
 namespace
 {
@@ -16,10 +14,9 @@ juce::Point<float> onArc(float cx, float cy, float radius, double degrees)
 }
 } // namespace
 
-Morvex_SmallKnob_LookAndFeel::Morvex_SmallKnob_LookAndFeel()
-    : knobImage(Paths::fetchImage("MX3_effects_knob.png")), shadowImage(Paths::fetchImage("MX3_effects_knob_shadow.png"))
+Morvex_SmallKnob_LookAndFeel::Morvex_SmallKnob_LookAndFeel() : shadowImage(baseImages->effectsKnobShadow)
 {
-    setKnobImage(knobImage);
+    setKnobImage(baseImages->effectsKnob);
 }
 
 void Morvex_SmallKnob_LookAndFeel::setKnobImage(juce::Image strip, int frames)
@@ -61,8 +58,8 @@ void Morvex_SmallKnob_LookAndFeel::drawKnob(juce::Graphics& g, juce::Rectangle<i
     const int frame = static_cast<int>(static_cast<float>(numFrames - 1) * sliderPos);
     if (withShadow)
         drawFrame(g, shadowImage, frame, area);
-    if (product != nullptr && product->glowAmount > 0.0f)
-        drawXModGlow(g, x, y, width, height, sliderPos, product->glowAmount, startAngle, endAngle, slider);
+    if (product != nullptr && product->getGlowAmount() > 0.0f)
+        drawXModGlow(g, x, y, width, height, sliderPos, product->getGlowAmount(), startAngle, endAngle, slider);
     if (product != nullptr && product->isMacroGradingShown())
         drawGrading(g, x, y, width, height, 5.0f, getMacroGradingColour());
     drawFrame(g, knobImage, frame, frameArea);
@@ -109,13 +106,17 @@ void Morvex_SmallKnob_LookAndFeel::drawGrading(juce::Graphics& g, int, int, int 
 
 void Morvex_SmallKnob_LookAndFeel::drawXModCornerHighlights(juce::Graphics& g, juce::Component& slider)
 {
-    XModOverlayImages::drawCorners(g, slider.getLocalBounds());
+    overlays->drawCorners(g, slider.getLocalBounds());
 }
 
+// The frame for the glow amount is the one the control resolved when it took the amount.
 void Morvex_SmallKnob_LookAndFeel::drawXModGlow(juce::Graphics& g, int x, int y, int width, int height, float,
-                                                float glowAmount, float, float, juce::Slider&)
+                                                float, float, float, juce::Slider& slider)
 {
-    const auto glow = XModOverlayImages::knobGlow(glowAmount);
+    auto* product = dynamic_cast<KVJuce_Slider*>(&slider);
+    if (product == nullptr)
+        return;
+    const auto& glow = product->getGlowFrame();
     g.drawImage(glow, x, y, width, height, 0, 0, glow.getWidth(), glow.getHeight());
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "gui/toolkit/BaseLookImages.h"
 #include "gui/toolkit/StyleSheet.h"
+#include "gui/toolkit/XModOverlayImages.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -9,7 +11,7 @@ class KVJuce_Slider;
 // The look of the rotary knobs: a frame chosen by value from a 127-frame film strip over its
 // shadow, the value ticks around it, and on top the product's state: XMod focus corners, XMod
 // glow, thick macro ticks, the macro corona and the MIDI CC badge. Colours are read from the
-// skin at every paint; the strips are fetched once.
+// skin at every paint; the strips and overlays are shared sets, resolved once for all looks.
 class Morvex_SmallKnob_LookAndFeel : public juce::LookAndFeel_V4, public StyleSheet2
 {
 public:
@@ -30,11 +32,13 @@ public:
     void drawMacroCorona(juce::Graphics& g, int x, int y, int width, int height, float sliderPos, float amount,
                          float startAngle, float endAngle, juce::Slider& slider);
 
+    const std::shared_ptr<const BaseLookImages> baseImages = BaseLookImages::shared();
     juce::Image knobImage;
     juce::Image shadowImage;
     int numFrames = 127;
     int frameHeight = 0;
     int frameWidth = 0;
+    const std::shared_ptr<const XModOverlayImages> overlays = XModOverlayImages::shared();
 
 protected:
     // The whole knob; the frame and its corona go into `frameArea`, the rest into the full area.

@@ -1,10 +1,8 @@
 #include "gui/toolkit/Morvex_Panel_With_Modded_Params.h"
 
-#include "gui/panels/Morvex_XMod_Panel.h"
-
 Morvex_Panel_With_Modded_Params::Morvex_Panel_With_Modded_Params(juce::AudioProcessorValueTreeState& state,
                                                                  juce::AudioProcessorEditor& owner,
-                                                                 Morvex_XMod_Panel& panel)
+                                                                 XModFocusTarget& panel)
     : Morvex_GUI_Base(state, owner), xmodPanel(panel)
 {
 }

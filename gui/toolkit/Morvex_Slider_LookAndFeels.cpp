@@ -1,8 +1,6 @@
 #include "gui/toolkit/Morvex_Slider_LookAndFeels.h"
 
 #include "gui/toolkit/KVJuce_Slider.h"
-#include "gui/toolkit/XModOverlayImages.h"
-#include "resources/ImageFetch.h"
 
 namespace
 {
@@ -45,16 +43,16 @@ void Morvex_Slider_LookAndFeel::drawLinearSliderBackground(juce::Graphics& g, in
     const int trackLength = juce::jmax(t - 33, 0);
 
     if (product->isXModFocusShown())
-        XModOverlayImages::drawCorners(g, { 0, 20, juce::jmax(W, 0), juce::jmax(H - 40, 0) });
+        overlays->drawCorners(g, { 0, 20, juce::jmax(W, 0), juce::jmax(H - 40, 0) });
     if (product->isMacroGradingShown())
         highlightGrading(g, product);
 
-    if (product->glowAmount > 0.0f)
+    if (product->getGlowAmount() > 0.0f)
     {
         const juce::Rectangle<int> glowArea { 19, trackTop - 3, juce::jmax(juce::jmax(W, 0) - 36, 0), trackLength + 6 };
-        drawStretched(g, Paths::fetchImage("xmod slider static glow new.png"), glowArea);
-        g.setOpacity(0.3f + 0.7f * product->glowAmount);
-        drawStretched(g, Paths::fetchImage("xmod slider glow new.png"), glowArea);
+        drawStretched(g, overlays->sliderStaticGlow, glowArea);
+        g.setOpacity(0.3f + 0.7f * product->getGlowAmount());
+        drawStretched(g, overlays->sliderGlow, glowArea);
         g.setOpacity(1.0f);
     }
 
@@ -122,8 +120,7 @@ void Morvex_XMod_Slider_LookAndFeel::highlightGrading(juce::Graphics& g, KVJuce_
 
 void Morvex_Slider_LookAndFeel::drawGradingImage(juce::Graphics& g, KVJuce_Slider& slider, int topLimit)
 {
-    const auto image = Paths::fetchImage(skin == MKI ? "channel grading purple (GR).png"
-                                                     : "channel grading green (GR).png");
+    const auto& image = overlays->grading(skin);
     const int v = slider.getHeight() - 32;
     const int top = juce::jmin(v, topLimit);
     if (v > top)

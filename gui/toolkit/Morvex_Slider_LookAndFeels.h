@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/toolkit/StyleSheet.h"
+#include "gui/toolkit/XModOverlayImages.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -9,6 +10,7 @@ class KVJuce_Slider;
 // The look of the vertical sliders: the thumb image (whose bounds it stores in the slider, so
 // a press can tell thumb from track), and behind it the XMod focus corners, the macro grading
 // image, the XMod glow and the macro corona bar; the MIDI CC badge on top. Starts in MKIII.
+// The overlays are fetched once, at construction; the grading follows the skin from those held.
 class Morvex_Slider_LookAndFeel : public juce::LookAndFeel_V4, public StyleSheet2
 {
 public:
@@ -27,6 +29,8 @@ public:
 
     // The macro grading image of a slider, from 27 px down to 32 px above its bottom.
     virtual void highlightGrading(juce::Graphics& g, KVJuce_Slider* slider);
+
+    const std::shared_ptr<const XModOverlayImages> overlays = XModOverlayImages::shared();
 
 protected:
     void drawGradingImage(juce::Graphics& g, KVJuce_Slider& slider, int topLimit);

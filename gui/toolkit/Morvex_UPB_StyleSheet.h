@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/editor/KV_ValueTreeListener.h"
+#include "gui/toolkit/KV_ValueTreeListener.h"
 #include "gui/toolkit/UPB_StyleSheet.h"
 
 #include <juce_data_structures/juce_data_structures.h>

@@ -16,11 +16,6 @@ juce::String bySkin(StyleSheet2::Skin skin, const juce::String& mkI, const juce:
     }
     return {};
 }
-
-juce::Image fetchOrEmpty(const juce::String& path)
-{
-    return path.isEmpty() ? juce::Image() : Paths::fetchImage(path);
-}
 } // namespace
 
 void SwitchLookAndFeelBase::drawToggleButton(juce::Graphics& g, juce::ToggleButton& button, bool, bool)
@@ -71,18 +66,26 @@ void Morvex_RockerSwitchLookAndFeel::setSkin(Skin newSkin)
     updateImages();
 }
 
+const BaseLookImages::RockerFaces& Morvex_RockerSwitchLookAndFeel::currentFaces()
+{
+    baseImages = BaseLookImages::shared();
+    return baseImages->rockerFaces(skin);
+}
+
 void Morvex_RockerSwitchLookAndFeel::updateImages()
 {
-    onImage = getRockerSwitchOnImage();
-    offImage = getRockerSwitchOffImage();
+    const auto& faces = currentFaces();
+    onImage = faces.on;
+    offImage = faces.off;
     if (inverted)
         invert();
 }
 
 void Morvex_OnOffRockerSwitchLookAndFeel::updateImages()
 {
-    onImage = fetchOrEmpty(bySkin(skin, "Blue switch-on-41x61.png", "Grey switch-on-41x61.png", "White switch-on-41x61.png"));
-    offImage = getRockerSwitchOffImage();
+    const auto& faces = currentFaces();
+    onImage = faces.lit;
+    offImage = faces.off;
     if (inverted)
         invert();
 }

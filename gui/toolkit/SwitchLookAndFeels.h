@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/dsp/LfoModule.h"
+#include "gui/toolkit/BaseLookImages.h"
 #include "gui/toolkit/StyleSheet.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -51,7 +52,8 @@ class NoiseSwitchLookAndFeel : public SwitchLookAndFeelBase
 {
 };
 
-// The rocker switch: the skin's rocker faces, reloaded whenever the skin changes.
+// The rocker switch: the skin's rocker faces, taken again whenever the skin changes from the
+// faces every rocker shares.
 class Morvex_RockerSwitchLookAndFeel : public SwitchLookAndFeelBase
 {
 public:
@@ -60,6 +62,13 @@ public:
     void setSkin(Skin newSkin) override;
     // Both images for the present skin; an inverted instance stays inverted.
     virtual void updateImages();
+
+protected:
+    // The faces of the image handle in use now, taken again at each update.
+    const BaseLookImages::RockerFaces& currentFaces();
+
+private:
+    std::shared_ptr<BaseLookImages> baseImages = BaseLookImages::shared();
 };
 
 // The on/off rocker: its lit face by skin over the skin's rocker off face.

@@ -8,7 +8,11 @@
 
 #include "patches/KVJuce_UPB_MDL_Manager.h"
 #include "processor/Paths.h"
+#include "tools/cpt/CPTWriter.h"
 
+#include <juce_graphics/juce_graphics.h>
+
+#include <cstring>
 #include <iostream>
 
 namespace
@@ -35,6 +39,32 @@ void writeLegacySeeds(const juce::File& output)
     const auto bank = makeBank({ record, record });
     folderFor(output, "legacy_bank").getChildFile("bank.pbk").replaceWithData(bank.getData(), bank.getSize());
     folderFor(output, "legacy_preset").getChildFile("preset.aupreset").replaceWithText(makeAuPreset(record));
+}
+juce::MemoryBlock pngOf(juce::Image::PixelFormat format, int size)
+{
+    juce::Image image(format, size, size, true);
+    juce::Graphics g(image);
+    g.setGradientFill(juce::ColourGradient(juce::Colours::orange, 0, 0, juce::Colours::transparentBlack, 0,
+                                           static_cast<float>(size), false));
+    g.fillAll();
+    juce::MemoryOutputStream out;
+    juce::PNGImageFormat().writeImageToStream(image, out);
+    return out.getMemoryBlock();
+}
+
+// A small plain archive, so that mutations reach the images' bytes unenciphered: a PNG with and
+// one without alpha, one inside a folder, and an SVG.
+void writeArchiveSeed(const juce::File& output)
+{
+    const char* const svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"8\"><path d=\"M1 1L7 1L4 7Z\" "
+                            "fill=\"#000000\"/></svg>";
+    kvx::CPTWriter writer;
+    const auto added = writer.Add("Knob.png", pngOf(juce::Image::ARGB, 6)).wasOk()
+                    && writer.Add("Keyboard/Flat.png", pngOf(juce::Image::RGB, 4)).wasOk()
+                    && writer.Add("cogglyph.svg", juce::MemoryBlock(svg, std::strlen(svg))).wasOk();
+    fuzz::check(added, "the seed entries can be packed");
+    fuzz::check(writer.Write(folderFor(output, "archive").getChildFile("data.cpt4"), kvx::CPTWriter::Form::plain).wasOk(),
+                "the seed archive can be written");
 }
 } // namespace
 
@@ -69,6 +99,7 @@ int main(int argc, char* argv[])
     library.rescanFromPatchFiles(nullptr, { juce::File(MORVEX_FACTORY_PATCH_DIR) }, scanned, {});
 
     writeLegacySeeds(output);
+    writeArchiveSeed(output);
     std::cout << "seeds written to " << output.getFullPathName() << "\n";
     return 0;
 }

@@ -14,7 +14,8 @@ PropertiesFileStore::Contents contentsOf(const PropertiesFileStore& store, const
     const auto browser = store.getStoredBrowserProperties();
     PropertiesFileStore::Contents contents;
     contents.userSettings = *settings.getTree();
-    contents.patchFolders = store.getPatchFolders({ juce::File("/default") });
+    // The factory and the user place, as the program passes them.
+    contents.patchFolders = store.getPatchFolders({ juce::File("/factory"), juce::File("/user") });
     for (const auto& type : { AndOrStates, QsConfimationState, ProgChangeOverwriteState, PatchSortState, ProgChangeSlots })
         contents.browserStateTrees.add(storedOrDefault(browser, type));
     contents.midiMappings = store.getStoredMidiMappings().isValid() ? store.getStoredMidiMappings()

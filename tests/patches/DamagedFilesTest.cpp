@@ -2,7 +2,6 @@
 // file it is, nothing hangs or overflows, and what is readable around it is kept.
 #include "patches/KVJuce_UPB_MDL_Manager.h"
 #include "patches/KV_GzipHandler.h"
-#include "patches/KV_TreeDataCheck.h"
 #include "patches/PatchFile.h"
 #include "tests/patches/DamagedInputs.h"
 #include "tests/patches/PatchFixtures.h"
@@ -65,28 +64,59 @@ TEST(DamagedPatchFiles, AreListedInvalidBesideTheGoodOnesAndAFifoIsSkipped)
     EXPECT_FALSE(files.contains(fifo)) << "only regular files are looked at";
 }
 
-TEST(DamagedTreeData, NamesAndStringsMustBeValidUtf8)
+// What a reader of the file can still take: each name or text that is not UTF-8 (or a
+// value that is not whole) costs only its property, a type that is not UTF-8 its node.
+TEST(DamagedTreeData, EachUnreadableItemIsLeftOutAloneAndTheRestIsRead)
 {
     const auto array = [](const std::string& item) {
         const auto items = compressedInt(1) + stringValue(item);
         return compressedInt((int) items.size() + 1) + '\x07' + items;
     };
+    const auto kept = [](std::initializer_list<juce::NamedValueSet::NamedValue> properties) {
+        juce::ValueTree patch("Patch");
+        for (const auto& p : properties)
+            patch.setProperty(p.name, p.value, nullptr);
+        juce::ValueTree library("MD_LIB");
+        library.appendChild(patch, nullptr);
+        return library;
+    };
+    const auto a = std::make_pair(std::string("name"), stringValue("A"));
+    juce::Array<juce::var> texts { juce::String::fromUTF8("\xc3\xa9") };
     const struct
     {
         std::string bytes;
-        bool wellFormed;
+        juce::ValueTree expected;
+        int leftOut;
         const char* what;
     } cases[] = {
-        { node("MD_LIB", {}, { goodNode }), true, "a library" },
-        { node("MD_LIB", { { "v", array("\xc3\xa9") } }), true, "an array of text" },
-        { node("MD_LIB", {}, { node("Patch", { { "path", stringValue("/\xff\xc0/x.xml") } }) }), false, "a path" },
-        { node("MD_LIB", { { "n\xff", stringValue("A") } }), false, "a property name" },
-        { node("MD_\xed\xa0\x80", {}), false, "a type" },
-        { node("MD_LIB", { { "v", array("\xe2\x82") } }), false, "text in an array" },
-        { node("MD_LIB", { { "v", compressedInt(3) + "\x05" "ab" } }), false, "text without its zero byte" },
+        { node("MD_LIB", {}, { goodNode }), kept({ { "name", "A" }, { "path", "/tmp/a.xml" } }), 0, "a library" },
+        { node("MD_LIB", {}, { node("Patch", { a, { "v", array("\xc3\xa9") } }) }), kept({ { "name", "A" }, { "v", texts } }), 0,
+          "an array of text" },
+        { node("MD_LIB", {}, { node("Patch", { a, { "path", stringValue("/\xff\xc0/x.xml") } }) }), kept({ { "name", "A" } }), 1,
+          "a path" },
+        { node("MD_LIB", {}, { node("Patch", { { "n\xff", stringValue("A") }, a }) }), kept({ { "name", "A" } }), 1,
+          "a property name" },
+        { node("MD_LIB", {}, { node("Patch", { a, { "v", array("\xe2\x82") } }) }), kept({ { "name", "A" } }), 1, "text in an array" },
+        { node("MD_LIB", {}, { node("Patch", { a, { "v", compressedInt(3) + "\x05" "ab" } }) }), kept({ { "name", "A" } }), 1,
+          "text without its zero byte" },
+        { node("MD_LIB", {}, { node("Patch", { a, { "v", compressedInt(3) + "\x01" "ab" } }) }), kept({ { "name", "A" } }), 1,
+          "a number of the wrong size" },
+        { node("MD_LIB", {}, { node("Patch", { a, { "v", compressedInt(2) + "\x63" "a" } }) }), kept({ { "name", "A" } }), 1,
+          "an unknown type of value" },
+        { node("MD_LIB", {}, { node("Patch", { a }), node("P\xed\xa0\x80", { a }, { node("Child", {}) }) }),
+          kept({ { "name", "A" } }), 1, "a node's type, which takes its children with it" },
+        { node("MD_\xed\xa0\x80", {}), {}, 1, "the root's type, which takes the whole tree" },
     };
+
+    ScratchFolder scratch;
     for (const auto& c : cases)
-        EXPECT_EQ(KV_TreeDataCheck::isWellFormed(c.bytes.data(), c.bytes.size()), c.wellFormed) << c.what;
+    {
+        const auto file = scratch.file("tree");
+        ASSERT_TRUE(file.replaceWithData(zlib(c.bytes).getData(), zlib(c.bytes).getSize()));
+        const auto read = KV_GzipHandler::readFile(file);
+        EXPECT_TRUE(read.tree.isEquivalentTo(c.expected)) << c.what << ": " << read.tree.toXmlString();
+        EXPECT_EQ(read.numLeftOut, c.leftOut) << c.what;
+    }
 }
 
 TEST(DamagedTreeData, WritersLeaveOutWhatTheirReadersWouldRefuseAndKeepTheRest)
@@ -167,5 +197,11 @@ INSTANTIATE_TEST_SUITE_P(
             return whole;
         }()),
         std::make_pair("ZlibOfGarbage", zlib(std::string(200, '\x9c'))),
+        std::make_pair("ThreeEmptyNodes", zlib(node("MD_LIB", {}, { node("Patch", {}), node("Patch", {}), node("Patch", {}) }))),
+        std::make_pair("NodeWithAnEmptyPath", zlib(node("MD_LIB", {}, { node("Patch", { { "name", stringValue("A") },
+                                                                                        { "path", stringValue("") } }) }))),
+        std::make_pair("NodeWithoutAName", zlib(node("MD_LIB", {}, { node("Patch", { { "path", stringValue("/tmp/a.xml") } }) }))),
+        std::make_pair("NodeOfAnotherType", zlib(node("MD_LIB", {}, { node("Other", { { "name", stringValue("A") },
+                                                                                      { "path", stringValue("/tmp/a.xml") } }) }))),
         std::make_pair("Empty", juce::MemoryBlock())),
     [](const auto& info) { return std::string(info.param.first); });

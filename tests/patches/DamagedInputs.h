@@ -50,6 +50,24 @@ inline juce::MemoryBlock zlib(const std::string& bytes)
     return out.getMemoryBlock();
 }
 
+// A library that unpacks to a root of `count` empty nodes (4 bytes each) from a stream
+// about a thousandth of that size: thirty million nodes take 117 KB.
+inline juce::MemoryBlock emptyNodesBomb(int count)
+{
+    juce::MemoryOutputStream out;
+    {
+        juce::GZIPCompressorOutputStream compressor(out);
+        const auto head = name("MD_LIB") + compressedInt(0) + compressedInt(count);
+        compressor.write(head.data(), head.size());
+        std::string nodes;
+        for (int i = 0; i < 1 << 18; ++i)
+            nodes += std::string("P\0\0\0", 4);
+        for (int written = 0; written < count; written += 1 << 18)
+            compressor.write(nodes.data(), (size_t) std::min(1 << 18, count - written) * 4);
+    }
+    return out.getMemoryBlock();
+}
+
 inline juce::ValueTree readUnchecked(const std::string& bytes)
 {
     return juce::ValueTree::readFromData(bytes.data(), bytes.size());

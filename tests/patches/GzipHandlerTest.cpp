@@ -1,5 +1,6 @@
 #include "patches/KV_GzipHandler.h"
 #include "patches/KV_SafeFileWriter.h"
+#include "tests/patches/DamagedInputs.h"
 #include "tests/patches/ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -221,15 +222,45 @@ TEST (GzipHandler, IntactStreamOfDamagedTreeDataIsRejected)
     }
 }
 
-TEST (GzipHandler, StreamInflatingBeyondTheCapIsRejected)
+TEST (GzipHandler, ReadingStopsAtEachLimitTheFilePasses)
 {
+    using Outcome = KV_TreeReader::Outcome;
     ScratchFolder scratch;
-    const auto tree = sampleTree (3000);
+    const auto tree = sampleTree (3000); // 6001 nodes, two levels below the root
     ASSERT_TRUE (KV_GzipHandler::writeValueTreeToFile (tree, scratch.file ("lib")));
     const auto rawSize = serialise (tree).getSize();
 
-    EXPECT_FALSE (KV_GzipHandler::getValueTreeFromFile (scratch.file ("lib"), rawSize - 1).isValid());
-    EXPECT_TRUE (KV_GzipHandler::getValueTreeFromFile (scratch.file ("lib"), rawSize).isValid());
+    const struct
+    {
+        KV_GzipHandler::Limits limits;
+        Outcome outcome;
+    } cases[] = {
+        { { rawSize, 6001, 2 }, Outcome::read },
+        { { rawSize - 1, 6001, 2 }, Outcome::tooLarge },
+        { { rawSize, 6000, 2 }, Outcome::tooManyNodes },
+        { { rawSize, 6001, 1 }, Outcome::tooDeep },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto read = KV_GzipHandler::readFile (scratch.file ("lib"), c.limits);
+        EXPECT_EQ (read.outcome, c.outcome) << KV_TreeReader::describe (c.outcome);
+        EXPECT_EQ (read.tree.isEquivalentTo (tree), c.outcome == Outcome::read) << KV_TreeReader::describe (c.outcome);
+    }
+}
+
+// 117 KB that unpack to thirty million empty nodes: refused at the node limit, having
+// inflated only what the nodes up to it take.
+TEST (GzipHandler, ANodeBombIsRefusedWithoutInflatingTheRest)
+{
+    ScratchFolder scratch;
+    writeBytes (scratch.file ("bomb"), DamagedInputs::emptyNodesBomb (30'000'000));
+    EXPECT_LT (scratch.file ("bomb").getSize(), 128 * 1024);
+
+    const auto read = KV_GzipHandler::readFile (scratch.file ("bomb"));
+    EXPECT_EQ (read.outcome, KV_TreeReader::Outcome::tooManyNodes);
+    EXPECT_FALSE (read.tree.isValid());
+    EXPECT_LT (read.bytesInflated, (size_t) KV_GzipHandler::Limits {}.maxNodes * 4 + 8 * 1024 * 1024);
 }
 
 TEST (GzipHandler, HugeFileOfZerosIsRejectedAtTheDefaultCap)

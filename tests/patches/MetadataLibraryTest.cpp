@@ -141,6 +141,16 @@ TEST_F (Library, EachSelectionIsAnUndoableTransactionOfItsOwn)
     EXPECT_FALSE ((bool) node (2)[ids::Selected]);
 }
 
+TEST_F (Library, AMarkWithoutNotificationIsNoUndoStep)
+{
+    manager.selectPatch ("A", true);
+    undo.clearUndoHistory();
+    manager.selectPatch ("C", false);
+
+    EXPECT_FALSE (undo.canUndo());
+    EXPECT_TRUE ((bool) node (2)[ids::Selected]);
+}
+
 TEST_F (Library, DuplicateTestIsExactAndCaseSensitive)
 {
     EXPECT_TRUE (manager.testForDuplicatePatch (juce::ValueTree (ids::Metadata, { { ids::Name, "B" } })));
@@ -253,7 +263,6 @@ TEST_F (LibraryFile, LoadingDropsNodesOfDeletedPatchFilesOnceAndRewritesTheFile)
     writePatchAndNode ("A");
     const auto b = writePatchAndNode ("B");
     writePatchAndNode ("C");
-    manager.libraryTree.appendChild (juce::ValueTree (ids::LibraryNode, { { ids::Name, "NoPath" } }), nullptr);
     ASSERT_TRUE (manager.writeToFile());
     b.deleteFile();
 

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace
 {
 bool writeText (const juce::File& file, const juce::String& text, bool* bodyRan = nullptr)
@@ -62,4 +64,21 @@ TEST (SafeFileWriterFailure, APickerFailsOnlyTheTargetsItNamesAndNestingRestores
     EXPECT_TRUE (writeText (b, "z"));
     EXPECT_EQ (b.loadFileAsString(), "z");
     EXPECT_FALSE (a.exists());
+}
+
+TEST (SafeFileWriterFailure, ALoopOfLinksIsRefusedAndStaysAsItWas)
+{
+    namespace fs = std::filesystem;
+    ScratchFolder scratch;
+    const auto a = scratch.file ("a.xml"), b = scratch.file ("b.xml");
+    fs::create_symlink ("b.xml", a.getFullPathName().toRawUTF8());
+    fs::create_symlink ("a.xml", b.getFullPathName().toRawUTF8());
+
+    bool bodyRan = false;
+    EXPECT_FALSE (writeText (a, "new", &bodyRan));
+    EXPECT_FALSE (bodyRan);
+    EXPECT_EQ (fs::read_symlink (a.getFullPathName().toRawUTF8()), "b.xml");
+    EXPECT_EQ (fs::read_symlink (b.getFullPathName().toRawUTF8()), "a.xml");
+    const fs::directory_iterator entries (scratch.path().getFullPathName().toRawUTF8());
+    EXPECT_EQ (std::distance (fs::begin (entries), fs::end (entries)), 2) << "no new file, no temporary file";
 }

@@ -70,6 +70,27 @@ TEST_F (FactoryPatches, CommittedFilesAreExactlyWhatTheWriterWrites)
     }
 }
 
+// The browser's information panel shows category, types and timbres in one row of chips, so a
+// word that two of them share reads twice there.
+TEST_F (FactoryPatches, EveryTagWordReadsOnceInThePatchInformationRow)
+{
+    for (const auto& file : patchFilesIn (committedFolder))
+    {
+        const auto xml = juce::parseXML (file);
+        ASSERT_NE (xml, nullptr) << file.getFileName();
+        const auto* metadata = xml->getChildByName (ids::Metadata);
+        ASSERT_NE (metadata, nullptr) << file.getFileName();
+
+        juce::StringArray words;
+        for (const auto* attribute : { "category", "types", "timbres" })
+            words.addTokens (metadata->getStringAttribute (attribute), ", ", "");
+        words.removeEmptyStrings();
+        auto once = words;
+        once.removeDuplicates (true);
+        EXPECT_EQ (words.size(), once.size()) << file.getFileName() << ": " << words.joinIntoString (" ").toStdString();
+    }
+}
+
 TEST_F (FactoryPatches, EveryPatchLoadsAndSetsTheValuesAndMacrosItCarries)
 {
     Morvex3AudioProcessor processor;

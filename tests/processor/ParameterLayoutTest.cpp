@@ -205,7 +205,7 @@ TEST_F (ParameterLayout, ChoiceAndSwitchTexts)
         { "GlobalA440", 441.0f, "441" },
         { "VCO1Amp", 1.0f, "+0.00 dB" },
         { "VCO1Amp", 0.0f, "-INF dB" },
-        { "SHOutputLag", 0.0f, "0.000 S" },
+        { "SHOutputLag", 0.0f, "0.0001 S" }, // the floor keeps its significant digit
         { "ReverbPredelay", 0.1f, "0.1s" },
         { "ReverbPredelay", 0.12345f, "0.123s" },
     };

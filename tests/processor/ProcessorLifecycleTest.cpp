@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <set>
 
@@ -89,6 +90,31 @@ TEST_F(ProcessorLifecycle, DefaultPatchLoadsAtConstructionAndCannotBeUndone)
     EXPECT_NEAR(normalised(processor, "VCFFreq"), 0.25f, 1.0e-3f);
     EXPECT_NEAR(normalised(processor, ParameterIDs::DelayAmount), 0.75f, 1.0e-3f);
     EXPECT_FALSE(processor.getUndoManager().canUndo());
+}
+
+TEST_F(ProcessorLifecycle, AnUndoRightAfterStartKeepsTheStartUpPatch)
+{
+    // The shipped start-up patch, whose values lie far from the layout's defaults (POLY, the cutoff).
+    ASSERT_TRUE(factoryFolder().createDirectory());
+    ASSERT_TRUE(juce::File(MORVEX_FACTORY_PATCH_DIR)
+                    .getChildFile("Morvex 3 Persuader.xml")
+                    .copyFileTo(factoryFolder().getChildFile("Morvex 3 Persuader.xml")));
+
+    Morvex3AudioProcessor processor;
+    std::map<juce::String, float> atStart;
+    for (auto* parameter : processor.getParameters())
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*>(parameter))
+            atStart[ranged->getParameterID()] = ranged->getValue();
+    ASSERT_NE(atStart["KeyboardMode"], processor.getValueTreeState().getParameter("KeyboardMode")->getDefaultValue());
+
+    // The parameter tree copies new values into its state on a timer, through the undo manager.
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(800);
+    EXPECT_FALSE(processor.getUndoManager().canUndo());
+
+    processor.getUndoManager().undo();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(50);
+    for (const auto& [id, value] : atStart)
+        EXPECT_FLOAT_EQ(normalised(processor, id), value) << id;
 }
 
 TEST_F(ProcessorLifecycle, WithoutTheDefaultPatchEveryParameterKeepsItsDefault)

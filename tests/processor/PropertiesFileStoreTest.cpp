@@ -109,8 +109,8 @@ TEST_F(PropertiesFile, FileWithoutAReadableFolderListGivesTheDefaultFolders)
     juce::ValueTree relativeOnly("props");
     juce::ValueTree browser2("UPB_Props");
     juce::ValueTree list("GlobalDirectoryList");
-    list.setProperty("Dir0", "", nullptr);
-    list.setProperty("Dir1", "not/absolute", nullptr);
+    list.setProperty("Dir0", "not/absolute", nullptr);
+    list.setProperty("Dir1", "neither", nullptr);
     browser2.appendChild(list, nullptr);
     relativeOnly.appendChild(browser2, nullptr);
 
@@ -192,9 +192,9 @@ TEST_F(PropertiesFile, AFolderInItsPlaceCountsAsMissing)
 }
 } // namespace
 
-// A name or folder that is not valid UTF-8: the file holding it is damaged, and no write
-// ever stores one, so the user's other folders survive the next start.
-TEST_F(PropertiesFile, StringsThatAreNotUtf8AreRefusedOnReadingAndLeftOutOnWriting)
+// A name or folder that is not valid UTF-8 costs only its own setting when read, and no
+// write ever stores one, so the user's other folders survive the next start.
+TEST_F(PropertiesFile, StringsThatAreNotUtf8AreLeftOutAloneOnReadingAndOnWriting)
 {
     using namespace DamagedInputs;
     putBytes(zlib(node("props", {}, { node("user", { { "\xc3\x28key", stringValue("1") } }),
@@ -202,8 +202,12 @@ TEST_F(PropertiesFile, StringsThatAreNotUtf8AreRefusedOnReadingAndLeftOutOnWriti
                                                                    { { "Dir0", stringValue("/home/user/patches") } }) }) })));
     {
         PropertiesFileStore store(scratch.propertiesFile());
-        EXPECT_TRUE(store.wasUnreadable());
-        EXPECT_EQ(store.getPatchFolders(Paths::getDefaultPatchFolders()), Paths::getDefaultPatchFolders());
+        EXPECT_TRUE(store.wasUnreadable()) << "the file is kept for the user";
+        EXPECT_TRUE(store.getStoredUserSettings().isValid());
+        EXPECT_EQ(store.getStoredUserSettings().getNumProperties(), 0);
+        EXPECT_EQ(store.getPatchFolders(Paths::getDefaultPatchFolders()),
+                  (juce::Array<juce::File> { juce::File("/home/user/patches"), Paths::getDefaultPatchFolders()[1] }))
+            << "the missing user place takes its default";
     }
 
     const auto damagedPath = readUnchecked(node("n", { { "p", stringValue("/home/\xed\xa0\x80/patches") } }))["p"];
@@ -213,6 +217,6 @@ TEST_F(PropertiesFile, StringsThatAreNotUtf8AreRefusedOnReadingAndLeftOutOnWriti
 
     PropertiesFileStore next(scratch.propertiesFile());
     EXPECT_FALSE(next.wasUnreadable());
-    EXPECT_EQ(next.getPatchFolders({}), juce::Array<juce::File> { mine });
+    EXPECT_EQ(next.getPatchFolders({}), (juce::Array<juce::File> { mine, juce::File() })) << "the user place kept";
     EXPECT_TRUE(scratch.propertiesFile().getSiblingFile(scratch.propertiesFile().getFileName() + ".unreadable").existsAsFile());
 }

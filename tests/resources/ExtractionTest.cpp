@@ -51,7 +51,7 @@ TEST_F(Extraction, EntriesLandUnderTheirCachedNamesWhole)
     for (size_t i = 0; i < cases.size(); ++i)
     {
         const auto file = opened.GetJuceFileForPath(cases[i].path);
-        EXPECT_EQ(file, cache.getChildFile(cases[i].cached)) << cases[i].path;
+        EXPECT_EQ(file, opened.GetCacheFolder().getChildFile(cases[i].cached)) << cases[i].path;
         EXPECT_TRUE(file.existsAsFile()) << cases[i].path;
         EXPECT_EQ(bytesOf(contentOf(file)), bytesOf(patternBytes(cases[i].size, static_cast<int>(i)))) << cases[i].path;
     }
@@ -59,32 +59,50 @@ TEST_F(Extraction, EntriesLandUnderTheirCachedNamesWhole)
         << "nothing but the cached files";
 }
 
-// The cache is never refreshed: a later archive's bytes do not replace what was extracted, but a
-// deleted cached file comes back.
-TEST_F(Extraction, ACachedFileIsReusedUntilItIsDeleted)
+// Within one archive a cached file is reused until it is deleted; an archive replaced by another
+// one, even of the same size or with the same index, is served from a cache folder of its own.
+TEST_F(Extraction, TheCacheFollowsTheInstalledArchive)
 {
-    auto& first = open({ { "BypassLight-on-31x31.png", patternBytes(3000, 1) } });
-    const auto cached = first.GetJuceFileForPath("BypassLight-on-31x31.png");
+    const juce::Time installed(2026, 0, 1, 12, 0);
+    const auto install = [this, installed](const char* path, int salt, juce::RelativeTime later)
+    {
+        writeArchive(archiveFile, { { path, patternBytes(3000, salt) } });
+        archiveFile.setLastModificationTime(installed + later);
+        return std::make_unique<kvx::CPTFile>(archiveFile.getFullPathName(), cache);
+    };
+    const auto first = install("BypassLight-on-31x31.png", 1, juce::RelativeTime());
+    const auto cached = first->GetJuceFileForPath("BypassLight-on-31x31.png");
+    ASSERT_TRUE(cached.isAChildOf(cache));
     ASSERT_EQ(bytesOf(contentOf(cached)), bytesOf(patternBytes(3000, 1)));
 
-    writeArchive(archiveFile, { { "BypassLight-on-31x31.png", patternBytes(3000, 2) } });
-    kvx::CPTFile replaced(archiveFile.getFullPathName(), cache);
-    EXPECT_EQ(replaced.GetJuceFileForPath("BypassLight-on-31x31.png"), cached);
-    EXPECT_EQ(bytesOf(contentOf(cached)), bytesOf(patternBytes(3000, 1))) << "served unchanged from the old archive";
+    EXPECT_EQ(install("BypassLight-on-31x31.png", 1, juce::RelativeTime())->GetJuceFileForPath("BypassLight-on-31x31.png"), cached)
+        << "the same archive again";
+
+    struct Case { const char* name; const char* path; int salt; juce::RelativeTime later; };
+    for (const auto& c : { Case { "new data, same index", "BypassLight-on-31x31.png", 2, juce::RelativeTime::seconds(5) },
+                           Case { "same size and time, other index", "BypassLight-on-31x31.PNG", 3, juce::RelativeTime() } })
+    {
+        const auto replaced = install(c.path, c.salt, c.later);
+        const auto file = replaced->GetJuceFileForPath(c.path);
+        EXPECT_NE(file, cached) << c.name;
+        EXPECT_TRUE(file.isAChildOf(cache)) << c.name;
+        EXPECT_EQ(bytesOf(contentOf(file)), bytesOf(patternBytes(3000, c.salt))) << c.name;
+    }
 
     ASSERT_TRUE(cached.deleteFile());
-    EXPECT_EQ(replaced.GetJuceFileForPath("BypassLight-on-31x31.png"), cached);
-    EXPECT_EQ(bytesOf(contentOf(cached)), bytesOf(patternBytes(3000, 2))) << "extracted again";
+    const auto again = install("BypassLight-on-31x31.png", 1, juce::RelativeTime());
+    EXPECT_EQ(again->GetJuceFileForPath("BypassLight-on-31x31.png"), cached);
+    EXPECT_EQ(bytesOf(contentOf(cached)), bytesOf(patternBytes(3000, 1))) << "extracted again";
 }
 
 TEST_F(Extraction, AnUnknownPathCreatesNothing)
 {
     auto& opened = open({ { "Keyboard/Blackkey-up.png", patternBytes(10) } });
     EXPECT_EQ(opened.GetJuceFileForPath("Keyboard/Whitekey-up.png"), juce::File());
-    EXPECT_EQ(opened.GetJuceFileForPath("Keyboard"), cache.getChildFile("Keyboard.kelvane"))
+    EXPECT_EQ(opened.GetJuceFileForPath("Keyboard"), opened.GetCacheFolder().getChildFile("Keyboard.kelvane"))
         << "a folder is an entry like any other";
     EXPECT_EQ(opened.GetJuceFileForPath("keyboard/blackkey-up.png"), juce::File());
-    EXPECT_FALSE(cache.getChildFile("Keyboard/Blackkey-up..kelvane").exists());
+    EXPECT_FALSE(opened.GetCacheFolder().getChildFile("Keyboard/Blackkey-up..kelvane").exists());
 }
 
 // Names in the archive come from a file we only read: one that climbs out of the cache folder, or
@@ -129,7 +147,7 @@ TEST_F(Extraction, APathThatLeavesTheCacheFolderIsAbsent)
 TEST_F(Extraction, AnExtractionKilledHalfWayLeavesNoCachedFile)
 {
     auto& opened = open({ { "Big.png", patternBytes(1 << 20, 5) } });
-    const auto cached = cache.getChildFile("Big..kelvane");
+    const auto cached = opened.GetCacheFolder().getChildFile("Big..kelvane");
 
     const pid_t child = fork();
     ASSERT_GE(child, 0);

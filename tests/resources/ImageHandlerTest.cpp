@@ -42,7 +42,8 @@ TEST_F(ImageHandle, ServesImagesAndSvgFilesFromTheGivenArchive)
         << "one decoded image per file";
 
     const auto svg = Paths::fetchSvgFile("cogglyph.svg");
-    EXPECT_EQ(svg, cache.getChildFile("cogglyph..kelvane"));
+    EXPECT_EQ(svg, Paths::Images->archive->GetCacheFolder().getChildFile("cogglyph..kelvane"));
+    EXPECT_TRUE(svg.isAChildOf(cache));
     EXPECT_NE(juce::Drawable::createFromSVGFile(svg), nullptr);
 
     EXPECT_FALSE(Paths::fetchImage("Unknown.png").isValid());
@@ -143,6 +144,6 @@ TEST_F(ImageHandle, AnArchiveRemovedAfterStartUpGivesEmptyImages)
     EXPECT_NO_THROW(image = Paths::fetchImage("Knob.png"));
     EXPECT_FALSE(image.isValid());
     EXPECT_EQ(Paths::fetchSvgFile("cogglyph.svg"), juce::File());
-    EXPECT_FALSE(cache.getChildFile("Knob..kelvane").exists());
+    EXPECT_FALSE(Paths::Images->archive->GetCacheFolder().getChildFile("Knob..kelvane").exists());
 }
 } // namespace

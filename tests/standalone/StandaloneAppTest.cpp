@@ -109,7 +109,7 @@ protected:
 
     juce::File settingsFile() const
     {
-        return scratch.getChildFile ("home/Kelvane/Morvex3/Morvex3.settings");
+        return scratch.getChildFile ("home/.config/Application Support/Kelvane/Morvex3/Morvex3.settings");
     }
 
     std::unique_ptr<juce::XmlElement> readSettings() const { return juce::parseXML (settingsFile()); }
@@ -189,6 +189,49 @@ TEST_F (StandaloneApp, SecondStartClampsTheSavedPositionIntoTheDisplay)
         EXPECT_LT (x, width);
         EXPECT_LT (y, height);
     });
+}
+
+TEST_F (StandaloneApp, ASettingsFileAtTheFormerPlaceInTheHomeFolderMovesBesideTheOtherUserFiles)
+{
+    runOnce ([] (unsigned long) {});
+    auto settings = readSettings();
+    ASSERT_NE (settings, nullptr);
+    for (auto* value : settings->getChildWithTagNameIterator ("VALUE"))
+        if (value->getStringAttribute ("name").startsWith ("window"))
+            value->setAttribute ("val", 37);
+    const auto former = scratch.getChildFile ("home/Kelvane/Morvex3/Morvex3.settings");
+    ASSERT_TRUE (former.getParentDirectory().createDirectory());
+    ASSERT_TRUE (settings->writeTo (former));
+    ASSERT_TRUE (settingsFile().deleteFile());
+
+    runOnce ([] (unsigned long) {});
+
+    EXPECT_FALSE (scratch.getChildFile ("home/Kelvane").exists()) << "a visible folder stays in the home folder";
+    settings = readSettings();
+    ASSERT_NE (settings, nullptr) << settingsFile().getFullPathName();
+    for (const auto* key : { "windowX", "windowY" })
+    {
+        const auto* value = findSetting (*settings, key);
+        ASSERT_NE (value, nullptr) << key;
+        EXPECT_EQ (value->getIntAttribute ("val"), 37) << key;
+    }
+}
+
+TEST_F (StandaloneApp, AFormerSettingsFileNeverReplacesTheOneAtTheNewPlace)
+{
+    runOnce ([] (unsigned long) {});
+    const auto former = scratch.getChildFile ("home/Kelvane/Morvex3/Morvex3.settings");
+    ASSERT_TRUE (former.getParentDirectory().createDirectory());
+    ASSERT_TRUE (former.replaceWithText ("<?xml version=\"1.0\"?><PROPERTIES><VALUE name=\"windowX\" val=\"41\"/></PROPERTIES>"));
+
+    runOnce ([] (unsigned long) {});
+
+    EXPECT_TRUE (former.existsAsFile()) << "the user's file is left where it is";
+    auto settings = readSettings();
+    ASSERT_NE (settings, nullptr);
+    const auto* x = findSetting (*settings, "windowX");
+    ASSERT_NE (x, nullptr);
+    EXPECT_NE (x->getIntAttribute ("val"), 41);
 }
 
 TEST_F (StandaloneApp, SecondStartRestoresTheProcessorStateSavedAtTheFirstQuit)

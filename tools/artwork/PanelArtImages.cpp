@@ -123,9 +123,10 @@ juce::Image pressurePad(bool pressed)
 
 juce::Image clearLabel(juce::Colour ink)
 {
-    juce::Image image(juce::Image::ARGB, 55, 13, true);
+    // The size of the clear button's caption band, in the printed captions' type size.
+    juce::Image image(juce::Image::ARGB, 69, 22, true);
     juce::Graphics g(image);
-    g.setFont(PanelArtFonts::labelFont(14.0f, EmbeddedFontFaces::Weight::semiBold));
+    g.setFont(PanelArtFonts::labelFont(17.6f, EmbeddedFontFaces::Weight::semiBold));
     // A dark rim, so the white ink also reads on the white skin's face.
     g.setColour(juce::Colours::black.withAlpha(0.6f));
     for (const auto& offset : { juce::Point<int>(-1, 0), juce::Point<int>(1, 0), juce::Point<int>(0, -1), juce::Point<int>(0, 1) })

@@ -28,8 +28,8 @@ FactorySound persuader()
 {
     // The start-up sound: two detuned saws and a sub through the ladder, warm and playable.
     return { FactorySounds::defaultPatchName,
-             "Poly",
-             { "Poly", "Keys" },
+             "Keys",
+             { "Poly" },
              { "Warm", "Analogue" },
              "Two detuned saws and a sub-octave through the 4035 ladder. Macro 1 opens the filter, "
              "macro 2 adds space.",
@@ -77,7 +77,7 @@ FactorySound rubberBass()
     // Mono bass: square and sub an octave down, a short filter pluck, a touch of drive and glide.
     return { "Rubber Bass",
              "Bass",
-             { "Mono", "Bass" },
+             { "Mono" },
              { "Punchy", "Dark" },
              "Square and square sub through the 4075 filter with a fast envelope pluck and a short glide.",
              {
@@ -119,7 +119,7 @@ FactorySound velvetLead()
     // Legato lead; pressure brings in vibrato through the pad LFO.
     return { "Velvet Lead",
              "Lead",
-             { "Mono", "Lead" },
+             { "Mono" },
              { "Smooth", "Bright" },
              "Two saws a few cents apart, legato with glide. Press into the keys for vibrato.",
              {
@@ -163,7 +163,7 @@ FactorySound glassPad()
     // Slow pad: octave-apart saws, the state-variable filter breathing with the LFO, wide reverb.
     return { "Glass Pad",
              "Pad",
-             { "Poly", "Pad" },
+             { "Poly" },
              { "Airy", "Wide" },
              "Slow attack and release, saws an octave apart, the 4023 filter moved by the LFO, a large room.",
              {
@@ -207,7 +207,7 @@ FactorySound duoBrass()
     // Duo mode: the lowest held key plays VCO 1, the highest VCO 2, as on the original duophonic instrument.
     return { "Duo Brass",
              "Brass",
-             { "Duo", "Brass" },
+             { "Duo" },
              { "Bold", "Analogue" },
              "Duophonic: hold two keys and each oscillator takes one. A brassy filter swell on every note.",
              {
@@ -243,7 +243,7 @@ FactorySound syncLead()
     // Hard sync: VCO 2 follows VCO 1's period while the ADSR sweeps its pitch.
     return { "Sync Sweep Lead",
              "Lead",
-             { "Mono", "Lead", "Sync" },
+             { "Mono", "Sync" },
              { "Aggressive", "Bright" },
              "VCO 2 hard-synced to VCO 1, its pitch swept down by the envelope on every note.",
              {

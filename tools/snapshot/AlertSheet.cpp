@@ -5,6 +5,8 @@
 #include "gui/toolkit/TextBar.h"
 #include "processor/UserSettings.h"
 
+#include <vector>
+
 namespace
 {
 // A tag list on the left, the patch list on the right, one row of each selected.
@@ -77,6 +79,11 @@ void AlertSheet::showEachAlert(const std::function<void(const juce::String& name
     shoot("alert-two-buttons");
     manager.alerts.clear();
 
+    show("WARNING", "This action will overwrite the currently selected patch. Do you want to continue?",
+         { "OK", "OK & Hide", "Cancel" }, false, false);
+    shoot("alert-three-buttons");
+    manager.alerts.clear();
+
     auto& rename = show("RENAME COLLECTION", "Enter a new name for \"Pads\".", { "Confirm", "Cancel" }, false, true);
     auto field = std::make_unique<TextBar>(true);
     field->placeholderText = "New name";
@@ -92,16 +99,24 @@ void AlertSheet::showEachAlert(const std::function<void(const juce::String& name
     renaming.resized();
     shoot("alert-progress-bar");
     manager.alerts.clear();
+
+    juce::StringArray files;
+    for (int i = 1; i <= 14; ++i)
+        files.add("/home/ann/.local/share/Patches/Broken " + juce::String(i).paddedLeft('0', 2) + ".xml");
+    show("WARNING", "14 invalid patch(es) detected.\nWould you like to move these files to trash?", { "Yes", "No" }, false,
+         false)
+        .showItemList(files);
+    shoot("alert-item-list");
+    manager.alerts.clear();
 }
 
 juce::Image AlertSheet::drawAlerts()
 {
-    juce::Image sheet(juce::Image::ARGB, getWidth(), getHeight() * 3, true);
+    std::vector<juce::Image> shots;
+    showEachAlert([&](const juce::String&) { shots.push_back(createComponentSnapshot(getLocalBounds(), true, 1.0f)); });
+    juce::Image sheet(juce::Image::ARGB, getWidth(), getHeight() * (int) shots.size(), true);
     juce::Graphics g(sheet);
-    int y = 0;
-    showEachAlert([&](const juce::String&) {
-        g.drawImageAt(createComponentSnapshot(getLocalBounds(), true, 1.0f), 0, y);
-        y += getHeight();
-    });
+    for (size_t i = 0; i < shots.size(); ++i)
+        g.drawImageAt(shots[i], 0, (int) i * getHeight());
     return sheet;
 }

@@ -34,11 +34,11 @@ public:
 
     void paint(juce::Graphics&) override;
 
-    // Shows, one at a time, an alert with two buttons, one with a text field and one with a
-    // progress bar, calling shoot with each on screen and its name; closes every alert after.
+    // Shows, one at a time, an alert with two buttons, one with three, one with a text field and
+    // one with a progress bar, calling shoot with each on screen and its name; closes every alert after.
     void showEachAlert(const std::function<void(const juce::String& name)>& shoot);
 
-    // The three alerts one below the other.
+    // The four alerts one below the other.
     juce::Image drawAlerts();
 
 private:

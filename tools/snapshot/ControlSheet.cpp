@@ -56,7 +56,7 @@ juce::Image drawControlSheet(int skin)
         knob->setValue(values[i % 3], juce::dontSendNotification);
         knob->setLookAndFeel(i < 3 ? static_cast<juce::LookAndFeel*>(&small) : &large);
         knob->setSize(i < 3 ? 91 : 131, i < 3 ? 91 : 131);
-        knob->glowAmount = 0.25f + 0.25f * static_cast<float>(i);
+        knob->setGlowAmount(0.25f + 0.25f * static_cast<float>(i));
         knob->showCoronas = true;
         knob->isAssignedToMacro[0] = (i == 3);
         knob->macroAmounts[0] = i == 2 ? -0.3f : 0.3f;
@@ -74,7 +74,7 @@ juce::Image drawControlSheet(int skin)
         slider.setValue(0.3 + 0.2 * i, juce::dontSendNotification);
         slider.setLookAndFeel(&sliderLook);
         slider.setSize(73, 340);
-        slider.glowAmount = 0.5f * static_cast<float>(i);
+        slider.setGlowAmount(0.5f * static_cast<float>(i));
         slider.showCoronas = i > 0;
         slider.isAssignedToMacro[0] = i > 0;
         slider.macroAmounts[0] = i == 1 ? 0.4f : -0.3f;

@@ -1,5 +1,6 @@
 #include "engine/parameters/StateNodes.h"
 #include "gui/toolkit/DefaultLookAndFeel.h"
+#include "tools/cpt/ArchiveDamage.h"
 #include "tools/snapshot/AlertSheet.h"
 #include "tools/snapshot/BrowsePageViews.h"
 #include "tools/snapshot/BrowserViews.h"
@@ -16,7 +17,7 @@
 // Renders the editor offscreen into PNG files, one per view and skin:
 //   morvex_snapshot_tool --archive <data.cpt4> --patches <factory patch folder> --out <folder> [--width <px>]
 // The views: collapsed, extended, the browser's browse, save and directories pages, and the
-// missing-archive panel collapsed and extended; the synth, global and effect panels, the XMod
+// missing-archive panel collapsed and extended, and the damaged-archive panel; the synth, global and effect panels, the XMod
 // editor, the browser's own views and the settings dialogue; and the gallery: the toolkit's
 // controls in their states and the in-window alerts.
 
@@ -93,6 +94,29 @@ bool renderMissingArchive(const SnapshotStage::Options& base, int width, const j
     }
     return ok;
 }
+
+// The archive with the main section's background damaged, as a disk error leaves it.
+bool renderDamagedArchive(const SnapshotStage::Options& base, int width, const juce::File& out, const juce::String& skin)
+{
+    auto options = base;
+    options.archive = out.getChildFile("damaged.cpt4");
+    const auto written = kvx::ArchiveDamage::WriteCopy(base.archive, options.archive,
+                                                       "Backgrounds/Orange/Morvex_main_section_orange.png",
+                                                       kvx::ArchiveDamage::Kind::pngHeaderChecksumBit);
+    if (written.failed())
+    {
+        std::cerr << "cannot write the damaged archive: " << written.getErrorMessage() << "\n";
+        return false;
+    }
+    bool ok = true;
+    {
+        SnapshotStage stage(options);
+        stage.setWidth(width);
+        ok = write(stage.render(), out.getChildFile(skin + "-damaged-collapsed.png"));
+    }
+    options.archive.deleteFile();
+    return ok;
+}
 } // namespace
 
 int main(int argc, char* argv[])
@@ -131,6 +155,7 @@ int main(int argc, char* argv[])
             ok = renderBrowsePageViews(stage, skin, skinNames[skin], out, [](const juce::Image& image, const juce::File& file) { return write(image, file); }) && ok;
         }
         ok = renderMissingArchive(options, width, out, skinNames[skin]) && ok;
+        ok = renderDamagedArchive(options, width, out, skinNames[skin]) && ok;
         ok = renderSynthPanelViews(options, out, skinNames[skin]) && ok;
     }
     ok = renderSettingsViews({ archive, patches, 2, false }, out) && ok;

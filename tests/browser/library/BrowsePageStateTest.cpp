@@ -61,6 +61,16 @@ TEST_F(BrowsePageState, ColumnsFillTheWidthAndTheProgramChangeColumnTakesASixth)
 
     // The separator's white line runs down the timbres list's right edge, over its rows.
     const auto image = page->createComponentSnapshot (page->getLocalBounds());
+
+    // Each title keeps clear of its AND/OR badge: nothing is drawn in the strip before the badge.
+    for (auto* badge : { &page->getTypesAndOrButton(), &page->getTimbresAndOrButton() })
+    {
+        const auto ground = image.getPixelAt (badge->getX() - 1, 1);
+        for (int x = badge->getX() - 5; x < badge->getX(); ++x)
+            for (int y = 0; y < 50; ++y)
+                ASSERT_EQ (image.getPixelAt (x, y), ground) << badge->getButtonText() << " badge at " << x << ", " << y;
+        EXPECT_LE (badge->getRight(), (badge == &page->getTypesAndOrButton() ? types() : timbres()).getRight());
+    }
     const int lineX = timbres().getRight() - 2;
     for (int y : { 60, 200, 480 })
     {

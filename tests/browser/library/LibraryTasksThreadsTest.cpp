@@ -7,7 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
 #include <thread>
+
+#include <unistd.h>
 
 using namespace BrowserTesting;
 
@@ -227,19 +230,55 @@ TEST_F(BrowsePageThreads, InvalidAndDuplicateFilesAreReportedAndYesTrashesAndNam
     EXPECT_EQ (duplicates.button1.getButtonText(), "OK");
 
     auto& invalid = *alertHost.manager.alerts[1];
-    juce::String names;
-    for (size_t i = 0; i < 11; ++i)
-        names << library().invalidPatchFiles[i].getFileNameWithoutExtension() << ", ";
-    EXPECT_EQ (invalid.message, "14 invalid patch(es) detected.\nWould you like to move these files to trash?\n\n" + names + "...");
+    EXPECT_EQ (invalid.message, "14 invalid patch(es) detected.\nWould you like to move these files to trash?");
+    ASSERT_NE (invalid.itemList, nullptr);
+    const auto offered = LibraryReports::paths (library().invalidPatchFiles);
+    EXPECT_EQ (offered.size(), 14);
+    EXPECT_EQ (invalid.itemList->getText(), offered.joinIntoString ("\n")) << "every file offered is listed";
 
-    // The fake trash refuses every file: they stay, and one warning names them.
+    // The fake trash refuses every file: they stay, and one warning lists them.
     platform.refuseTrash = true;
     answer (0);
     EXPECT_EQ (platform.trashed.size(), 14u);
     ASSERT_NE (lastAlert(), nullptr);
     EXPECT_EQ (lastAlert()->title, "WARNING");
-    EXPECT_EQ (lastAlert()->message, "14 file(s) could not be moved to trash and stayed in place.\n\n" + names + "...");
+    EXPECT_EQ (lastAlert()->message, "14 file(s) could not be moved to trash and stayed in place.");
+    ASSERT_NE (lastAlert()->itemList, nullptr);
+    EXPECT_EQ (lastAlert()->itemList->getText(), offered.joinIntoString ("\n"));
     EXPECT_TRUE (userFolder.getChildFile ("Broken 01.xml").existsAsFile());
+}
+
+// Linux allows any bytes in a file name; one that is not UTF-8 can be neither listed nor
+// stored, so the report names it (its bad bytes shown as U+FFFD) and offers nothing.
+TEST_F(BrowsePageThreads, FileNamesThatAreNotUtf8AreReportedOnceAndNotOfferedToTheTrash)
+{
+    addPatchFile ("Fresh.xml", "Fresh", "New");
+    const auto fresh = userFolder.getChildFile ("Fresh.xml").loadFileAsString().toStdString();
+    const auto badPath = userFolder.getFullPathName().toStdString() + "/Caf\xe9 Pad.xml";
+    auto* file = std::fopen (badPath.c_str(), "w");
+    ASSERT_NE (file, nullptr);
+    std::fputs (fresh.c_str(), file);
+    std::fclose (file);
+    addInvalidFiles (1);
+
+    clickButton (page->getRefreshButton());
+    finish (page->refreshTask);
+
+    ASSERT_EQ (alertHost.manager.alerts.size(), 2u);
+    const auto& unusable = *alertHost.manager.alerts[0];
+    EXPECT_EQ (unusable.message, "1 patch file name(s) this program cannot use (not UTF-8).\nRename these files to list them.");
+    ASSERT_NE (unusable.itemList, nullptr);
+    EXPECT_EQ (unusable.itemList->getText(), userFolder.getChildFile (juce::String::fromUTF8 ("Caf\xef\xbf\xbd Pad.xml")).getFullPathName());
+    EXPECT_EQ (unusable.button1.getButtonText(), "OK");
+    EXPECT_TRUE (unusable.button2.getButtonText().isEmpty()) << "nothing but OK";
+    ASSERT_NE (lastAlert()->itemList, nullptr);
+    EXPECT_EQ (lastAlert()->itemList->getText(), userFolder.getChildFile ("Broken 01.xml").getFullPathName())
+        << "only the broken file is offered";
+
+    answer (0);
+    Pump::forMilliseconds (30);
+    EXPECT_EQ (platform.trashed.size(), 1u);
+    EXPECT_EQ (::access (badPath.c_str(), F_OK), 0) << "the file stays where it is";
 }
 
 TEST_F(BrowsePageThreads, YesMovesEveryInvalidFileThroughTheTrashAndSaysNothingMore)
@@ -248,13 +287,44 @@ TEST_F(BrowsePageThreads, YesMovesEveryInvalidFileThroughTheTrashAndSaysNothingM
     clickButton (page->getRefreshButton());
     finish (page->refreshTask);
     ASSERT_EQ (alertHost.manager.alerts.size(), 1u);
-    EXPECT_TRUE (lastAlert()->message.endsWith ("\n\n" + library().invalidPatchFiles[0].getFileNameWithoutExtension() + ", "
-                                                + library().invalidPatchFiles[1].getFileNameWithoutExtension() + ", "));
+    ASSERT_NE (lastAlert()->itemList, nullptr);
+    EXPECT_EQ (lastAlert()->itemList->getText(), LibraryReports::paths (library().invalidPatchFiles).joinIntoString ("\n"));
     answer (0);
     Pump::forMilliseconds (30);
     EXPECT_EQ (platform.trashed.size(), 2u);
     EXPECT_FALSE (userFolder.getChildFile ("Broken 01.xml").exists());
     EXPECT_TRUE (alertHost.manager.alerts.empty());
+}
+
+TEST_F(BrowsePageThreads, AFileThatCannotBeReadIsReportedButNeverOffered)
+{
+    addInvalidFiles (1);
+    // Far larger than any patch; sparse, so it costs no disk.
+    const auto huge = userFolder.getChildFile ("Huge.xml");
+    {
+        juce::FileOutputStream out (huge);
+        ASSERT_TRUE (out.openedOk());
+        ASSERT_TRUE (out.setPosition (PatchFile::maxFileBytes + 1));
+        out.writeByte (0);
+    }
+    clickButton (page->getRefreshButton());
+    finish (page->refreshTask);
+
+    ASSERT_EQ (alertHost.manager.alerts.size(), 2u);
+    const auto& unreadable = *alertHost.manager.alerts[0];
+    EXPECT_EQ (unreadable.message, "1 file(s) could not be read and stay in place.\nCheck their permissions and size.");
+    ASSERT_NE (unreadable.itemList, nullptr);
+    EXPECT_EQ (unreadable.itemList->getText(), huge.getFullPathName());
+    EXPECT_EQ (unreadable.button1.getButtonText(), "OK");
+    EXPECT_EQ (unreadable.button2.getButtonText(), "");
+
+    const auto& invalid = *alertHost.manager.alerts[1];
+    ASSERT_NE (invalid.itemList, nullptr);
+    EXPECT_EQ (invalid.itemList->getText(), userFolder.getChildFile ("Broken 01.xml").getFullPathName());
+    answer (0);
+    Pump::forMilliseconds (30);
+    EXPECT_EQ (platform.trashed, std::vector<juce::File> { userFolder.getChildFile ("Broken 01.xml") });
+    EXPECT_TRUE (huge.existsAsFile());
 }
 
 TEST(LibraryReportsTest, NameListsKeepElevenNamesEachWithItsCommaThenDots)

@@ -325,11 +325,22 @@ TEST_F(PatchList, ShowPatchFileRevealsTheRowsPathAndNothingWhenItIsMissing)
     chooseMenuItem (1);
     ASSERT_EQ (platform.revealed.size(), 1u);
     EXPECT_EQ (platform.revealed[0].getFullPathName(), node ("Duo Lead")["path"].toString());
+    EXPECT_TRUE (alertHost.manager.alerts.empty());
 
     click (list, row ("Loose"));
     rightClick (list, row ("Loose"));
     chooseMenuItem (1);
     EXPECT_EQ (platform.revealed.size(), 1u);
+
+    // A desktop without a file manager: the user is told, not left waiting for a window.
+    platform.noFileManager = true;
+    click (list, row ("Duo Lead"));
+    rightClick (list, row ("Duo Lead"));
+    chooseMenuItem (1);
+    ASSERT_EQ (alertHost.manager.alerts.size(), 1u);
+    EXPECT_EQ (lastAlert()->title, "WARNING");
+    EXPECT_TRUE (lastAlert()->message.contains ("file manager")) << lastAlert()->message;
+    EXPECT_TRUE (lastAlert()->message.contains (node ("Duo Lead")["path"].toString())) << lastAlert()->message;
 }
 
 TEST_F(PatchList, TheHeartSetsABoolFavouriteThatSortsLikeAnIntAndLoadsNothing)

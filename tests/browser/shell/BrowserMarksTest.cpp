@@ -108,21 +108,48 @@ TEST(BrowserMarks, FilesThatCannotTakeTheMarkChangeNothing)
     }
 }
 
-TEST(BrowserMarks, AFailedRewriteKeepsTheOldBytesAndWarnsOnce)
+// A file that cannot be rewritten stands for a read-only factory folder, which the
+// tests, with the permissions they run under, cannot make.
+TEST(BrowserMarks, AMarkAFileCannotTakeIsKeptInTheLibraryAcrossARestartAndARescan)
 {
     MarkRig rig;
-    const auto file = ShellRig::fileOf("Gap");
-    const auto bytesBefore = bytesOf(file);
-    const auto libraryBefore = rig.library().libraryTree.createCopy();
+    const auto gap = ShellRig::fileOf("Gap");
+    const auto bytesBefore = bytesOf(gap);
+    const auto rescanned = [](KVJuce_UPB_MDL_Manager& library, KVJuce_UniversalPatchManager& manager) {
+        library.rescanFromPatchFiles(nullptr, manager.patchDirectories, manager.scannedFiles, {});
+        return library.libraryTree.getChildWithProperty(ids::Name, "Gap");
+    };
     {
-        KV_SafeFileWriter::ScopedFailure failing([file](const juce::File& target) { return target == file; });
+        KV_SafeFileWriter::ScopedFailure failing([gap](const juce::File& target) { return target == gap; });
         rig.heart("Gap", true);
+        rig.alpha("Gap", -1);
     }
-    EXPECT_EQ(bytesOf(file), bytesBefore);
-    EXPECT_TRUE(rig.library().libraryTree.isEquivalentTo(libraryBefore));
-    ASSERT_EQ(rig.browser().alertManager.alerts.size(), 1u);
-    EXPECT_EQ(rig.browser().alertManager.alerts.back()->title, "WARNING");
-    EXPECT_TRUE(rig.browser().alertManager.alerts.back()->message.contains(file.getFullPathName()));
+    EXPECT_EQ(bytesOf(gap), bytesBefore) << "the file is left as it is";
+    EXPECT_TRUE(rig.browser().alertManager.alerts.empty());
+    EXPECT_EQ(static_cast<int>(rig.node("Gap")[ids::Favourite]), 1);
+    EXPECT_FALSE(rig.node("Gap").hasProperty(ids::Alpha));
+    EXPECT_EQ(static_cast<int>(rig.storedNode("Gap")[ids::Favourite]), 1);
+
+    auto afterRescan = rescanned(rig.library(), rig.manager());
+    EXPECT_EQ(static_cast<int>(afterRescan[ids::Favourite]), 1);
+    EXPECT_FALSE(afterRescan.hasProperty(ids::Alpha)) << "the file still ranks it 2";
+
+    rig.processor().writePropertiesToFile();
+    {
+        Morvex3AudioProcessor restarted;
+        auto& library = restarted.getPatchManager()->mdlManager;
+        EXPECT_EQ(static_cast<int>(library.libraryTree.getChildWithProperty(ids::Name, "Gap")[ids::Favourite]), 1);
+        EXPECT_EQ(static_cast<int>(rescanned(library, *restarted.getPatchManager())[ids::Favourite]), 1);
+    }
+
+    // Once the file takes marks again, they go into it, and the kept ones go.
+    rig.heart("Gap", false);
+    rig.alpha("Gap", 5);
+    EXPECT_EQ(metadataInFile("Gap")[ids::Favourite].toString(), "0");
+    EXPECT_EQ(metadataInFile("Gap")[ids::Alpha].toString(), "5");
+    afterRescan = rescanned(rig.library(), rig.manager());
+    EXPECT_EQ(static_cast<int>(afterRescan[ids::Favourite]), 0);
+    EXPECT_EQ(static_cast<int>(afterRescan[ids::Alpha]), 5);
 }
 
 TEST(BrowserMarks, TheMarkedFilesNameFindsTheFirstNodeOfThatName)

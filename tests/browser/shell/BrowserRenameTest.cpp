@@ -2,6 +2,8 @@
 
 #include "engine/parameters/MacroManager.h"
 
+#include <map>
+
 namespace
 {
 namespace ids = BrowserTesting::ids;
@@ -18,6 +20,15 @@ juce::StringArray patchFiles()
         names.add(f.getFileName());
     names.sort(true);
     return names;
+}
+
+// Every patch file of the user folder with its bytes.
+std::map<juce::String, juce::String> patchBytes()
+{
+    std::map<juce::String, juce::String> files;
+    for (const auto& f : Paths::getUserPresetsFolder().findChildFiles(juce::File::findFiles, true, "*.xml"))
+        files[f.getFileName()] = f.loadFileAsString();
+    return files;
 }
 
 // Counts library changes heard away from the message thread.
@@ -115,32 +126,69 @@ TEST(BrowserRenameThreads, AFileThatCannotBeRewrittenKeepsItsCollectionAndIsName
 
 TEST(BrowserRenameThreads, RefusedAndUnchangedNamesStartNothing)
 {
+    const juce::String invalid { "Invalid text, please use valid characters." };
+    const juce::String init { "The \"Init\" collection holds the Init patch:\nno collection can take its name or be renamed from it." };
     const struct
     {
         const char* name;
-        bool warns;
-    } cases[] = { { "ALL", true }, { "NO TAG", true }, { "Leads", false } };
+        const char* oldName;
+        juce::String warning; // empty: no alert
+    } cases[] = {
+        { "ALL", "Leads", invalid },
+        { "NO TAG", "Leads", invalid },
+        { "Init", "Leads", init },
+        { " Init ", "Leads", init },
+        { "Synth Leads", "Init", init },
+        { "Leads ", "Leads", "\"Leads \" differs from \"Leads\" only by blanks at its ends.\nPlease type another name." },
+        { "Leads", "Leads", {} },
+    };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
         RenameRig rig;
-        rig.renameTo(c.name);
-        EXPECT_EQ(collectionInFile("Gap"), "Leads");
+        const auto filesBefore = patchBytes();
+        rig.renameTo(c.name, c.oldName);
+        EXPECT_EQ(patchBytes(), filesBefore);
         EXPECT_EQ(rig.node("Gap")[ids::Collection].toString(), "Leads");
+        EXPECT_EQ(rig.node("Odd Init")[ids::Collection].toString(), "Init");
         EXPECT_FALSE(rig.browser().renameTask.isThreadRunning());
-        ASSERT_EQ(rig.browser().alertManager.alerts.size(), c.warns ? 1u : 0u);
-        if (c.warns)
+        ASSERT_EQ(rig.browser().alertManager.alerts.size(), c.warning.isEmpty() ? 0u : 1u);
+        if (c.warning.isNotEmpty())
         {
             EXPECT_EQ(rig.browser().alertManager.alerts.back()->title, "WARNING");
-            EXPECT_EQ(rig.browser().alertManager.alerts.back()->message, "Invalid text, please use valid characters.");
+            EXPECT_EQ(rig.browser().alertManager.alerts.back()->message, c.warning);
         }
     }
 }
 
-TEST(BrowserRenameThreads, AnExistingCollectionsNameIsTakenAsTyped)
+TEST(BrowserRenameThreads, BlanksAroundTheNewNameAreTrimmed)
 {
     RenameRig rig;
+    rig.renameTo("  Synth Leads ");
+    EXPECT_EQ(collectionInFile("Gap"), "Synth Leads");
+    EXPECT_EQ(rig.node("Duo Lead")[ids::Collection].toString(), "Synth Leads");
+    EXPECT_EQ(rig.browser().patchLibrary.getCollectionList().firstSelectedText(), "Synth Leads");
+}
+
+TEST(BrowserRenameThreads, AnExistingCollectionsNameAsksBeforeMerging)
+{
+    RenameRig rig;
+    const auto filesBefore = patchBytes();
+    const auto libraryBefore = rig.library().libraryTree.createCopy();
     rig.renameTo("Pads");
+    ASSERT_NE(rig.lastAlert(), nullptr);
+    EXPECT_EQ(rig.lastAlert()->message, "A collection named \"Pads\" exists already.\nMerge \"Leads\" into it?");
+    EXPECT_EQ(rig.lastAlert()->button1.getButtonText(), "Merge");
+    rig.answer(1);
+    Pump::forMilliseconds(50);
+    EXPECT_EQ(patchBytes(), filesBefore) << "Cancel changes no file";
+    EXPECT_TRUE(rig.library().libraryTree.isEquivalentTo(libraryBefore));
+    EXPECT_FALSE(rig.browser().isAlertOpen());
+
+    rig.renameTo("Pads");
+    rig.answer(0);
+    Pump::until([&rig] { return ! rig.browser().renameTask.isThreadRunning() && ! rig.browser().isAlertOpen(); }, 20000);
+    Pump::forMilliseconds(50);
     EXPECT_EQ(collectionInFile("Gap"), "Pads");
     EXPECT_EQ(rig.node("Duo Lead")[ids::Collection].toString(), "Pads");
     EXPECT_EQ(rig.browser().patchLibrary.getCollectionList().firstSelectedText(), "Pads");

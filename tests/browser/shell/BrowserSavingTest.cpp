@@ -1,5 +1,7 @@
 #include "tests/browser/shell/ShellRig.h"
 
+#include <filesystem>
+
 namespace
 {
 namespace ids = BrowserTesting::ids;
@@ -27,17 +29,6 @@ struct SaveRig : ShellRig
 
     KVJuce_UPB_Saving& page() { return browser().getSavePage(); }
     juce::ValueTree& entries() { return page().getEditedMetadata(); }
-    KVJuce_UPB_Alert* lastAlert() { return browser().alertManager.alerts.empty() ? nullptr : browser().alertManager.alerts.back().get(); }
-    // Clicks a button of the newest alert once it shows, as alerts do a moment after they open.
-    void answer(int button)
-    {
-        auto* alert = lastAlert();
-        ASSERT_NE(alert, nullptr);
-        auto& target = button == 0 ? alert->button1 : button == 1 ? alert->button2 : alert->button3;
-        ASSERT_TRUE(Pump::until([&target] { return target.isShowing(); }));
-        click(target);
-        Pump::forMilliseconds(10);
-    }
     void waitForRefresh()
     {
         Pump::until([this] { return ! browser().patchLibrary.refreshTask.isThreadRunning(); }, 10000);
@@ -290,4 +281,214 @@ TEST(BrowserQuickSave, APatchWhoseFileIsNamedOtherwiseIsOverwrittenInPlace)
     EXPECT_FALSE(Paths::getUserPresetsFolder().getChildFile("Warm_Pad.xml").existsAsFile());
     EXPECT_EQ(rig.manager().currentPatchPath, padFile.getFullPathName());
     EXPECT_EQ(overwrites.count, 1);
+}
+
+TEST(BrowserFirstSave, AFreshAccountsFirstSaveMakesTheUserFolderAndOtherMissingFoldersStayInvalid)
+{
+    SaveRig rig;
+    // A fresh account: nothing of the user folder's path below the application-data folder.
+    const auto firstMissing = Paths::getRoots().userData.getChildFile("Audio");
+    ASSERT_TRUE(firstMissing.deleteRecursively());
+    const auto userFolder = Paths::getUserPresetsFolder();
+    ASSERT_EQ(rig.page().saveFolder, userFolder) << "the save folder starts as the default user folder";
+
+    rig.clickSave();
+    EXPECT_FALSE(rig.browser().isAlertOpen());
+    EXPECT_TRUE(userFolder.isDirectory());
+    ASSERT_EQ(rig.platform.requests.size(), 1u);
+    EXPECT_EQ(rig.platform.requests[0].start, userFolder.getChildFile("Warm Pad"));
+    rig.platform.finishChooser(userFolder.getChildFile("First.xml"));
+    Pump::forMilliseconds(20);
+    EXPECT_TRUE(userFolder.getChildFile("First.xml").existsAsFile());
+    EXPECT_TRUE(rig.node("First").isValid());
+    EXPECT_FALSE(rig.browser().isAlertOpen());
+
+    const struct
+    {
+        const char* name;
+        juce::File folder;
+        juce::File blocker; // a file where a folder of the path would go
+    } invalid[] = {
+        { "a missing folder the user chose", Paths::getRoots().userData.getChildFile("Gone/Patches"), {} },
+        { "the default user folder, which cannot be made", userFolder, firstMissing },
+    };
+    for (const auto& c : invalid)
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(firstMissing.deleteRecursively());
+        if (c.blocker != juce::File())
+        {
+            ASSERT_TRUE(c.blocker.replaceWithText("not a folder"));
+        }
+        rig.browser().showSaveMenu();
+        rig.page().saveFolder = c.folder;
+        rig.platform.requests.clear();
+        rig.clickSave();
+        ASSERT_NE(rig.lastAlert(), nullptr);
+        EXPECT_EQ(rig.lastAlert()->message, "Invalid save location!");
+        EXPECT_TRUE(rig.platform.requests.empty());
+        EXPECT_FALSE(c.folder.exists());
+        rig.answer(0);
+    }
+    firstMissing.deleteFile();
+}
+
+TEST(BrowserFirstSave, TheFolderChooserStartsInTheSaveFolderOrTheNearestFolderAboveIt)
+{
+    SaveRig rig;
+    auto& page = rig.page();
+    const auto userData = Paths::getRoots().userData;
+    const struct
+    {
+        const char* name;
+        bool freshAccount; // nothing of the user folder's path below the application-data folder
+        juce::File saveFolder, start;
+    } cases[] = {
+        { "an existing save folder", false, Paths::getUserPresetsFolder(), Paths::getUserPresetsFolder() },
+        { "a fresh account's user folder", true, Paths::getUserPresetsFolder(), userData },
+        { "no save folder", false, juce::File(), juce::File::getSpecialLocation(juce::File::userHomeDirectory) },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        if (c.freshAccount)
+        {
+            ASSERT_TRUE(userData.getChildFile("Audio").deleteRecursively());
+        }
+        page.saveFolder = c.saveFolder;
+        rig.platform.requests.clear();
+        page.chooseDirectory();
+        ASSERT_EQ(rig.platform.requests.size(), 1u);
+        EXPECT_EQ(rig.platform.requests[0].start, c.start);
+        EXPECT_TRUE(rig.platform.requests[0].start.isDirectory());
+        rig.platform.finishChooser({});
+    }
+}
+
+TEST(BrowserSaveAs, TheChosenFileKeepsItsWholeNameAndAnotherFinalFileIsAskedAbout)
+{
+    SaveRig rig;
+    const auto folder = Paths::getUserPresetsFolder();
+    rig.page().saveFolder = folder;
+    const auto writeStored = [&folder](const juce::String& fileName) {
+        const auto file = folder.getChildFile(fileName);
+        BrowserTesting::FixturePatch stored;
+        stored.name = "Stored " + fileName;
+        EXPECT_TRUE(PatchFile::write(BrowserTesting::makePatchTree(stored), file));
+        return file;
+    };
+    const auto bassV1 = writeStored("Bass v1.xml");
+    const auto bassV1Bytes = bassV1.loadFileAsString();
+
+    const struct
+    {
+        const char* chosen;   // as the dialog returns it
+        const char* existing; // the file the save lands on, there before; none when empty
+        const char* written;
+        const char* name;
+        bool asks;
+    } cases[] = {
+        { "Bass v1.2", "", "Bass v1.2.xml", "Bass v1.2", false },
+        { "Bass v1.2", "Bass v1.2.xml", "Bass v1.2.xml", "Bass v1.2", true },
+        { "Pad:1.xml", "Pad1.xml", "Pad1.xml", "Pad:1", true },
+        { "Lead.xml", "Lead.xml", "Lead.xml", "Lead", false }, // the dialog asked about this very file
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.chosen);
+        const auto chosen = folder.getChildFile(c.chosen);
+        const auto written = folder.getChildFile(c.written);
+        const auto before = juce::String(c.existing).isEmpty() ? juce::String() : writeStored(c.existing).loadFileAsString();
+        // Cancel first, then Replace; without a question, one plain save.
+        for (const auto answer : c.asks ? std::vector<int> { 1, 0 } : std::vector<int> { -1 })
+        {
+            rig.browser().showSaveMenu();
+            rig.clickSave();
+            rig.platform.finishChooser(chosen);
+            Pump::forMilliseconds(20);
+            if (answer >= 0)
+            {
+                ASSERT_NE(rig.lastAlert(), nullptr);
+                EXPECT_EQ(rig.lastAlert()->message,
+                          "\"" + written.getFileName() + "\" exists already in this folder.\nDo you want to replace it?");
+                EXPECT_EQ(rig.lastAlert()->button1.getButtonText(), "Replace");
+                rig.answer(answer);
+            }
+            EXPECT_FALSE(rig.browser().isAlertOpen());
+            if (answer == 1)
+            {
+                EXPECT_EQ(written.loadFileAsString(), before) << "Cancel";
+                continue;
+            }
+            EXPECT_EQ(PatchFile::read(written).getChildWithName(ids::Metadata)[ids::Name].toString(), c.name);
+            EXPECT_EQ(rig.manager().currentPatchPath, written.getFullPathName());
+        }
+        EXPECT_EQ(bassV1.loadFileAsString(), bassV1Bytes) << "\"Bass v1.xml\" byte for byte";
+    }
+}
+
+TEST(BrowserSaveAs, SavingOverTheCurrentPatchsOwnFileIsNoQuickSave)
+{
+    SaveRig rig;
+    Overwrites overwrites(rig.manager());
+    const auto current = juce::File(rig.manager().currentPatchPath);
+    ASSERT_EQ(current, ShellRig::fileOf("Warm Pad"));
+    rig.processor().getValueTreeState().getParameter("VCO1Amp")->setValueNotifyingHost(0.4f);
+    const auto before = current.loadFileAsString();
+
+    rig.clickSave();
+    rig.platform.finishChooser(current); // the dialog's own overwrite question answered yes
+    Pump::forMilliseconds(20);
+
+    EXPECT_NE(current.loadFileAsString(), before) << "saved";
+    EXPECT_EQ(overwrites.count, 0);
+    EXPECT_NE(rig.readOut().getNameLabel().getText(), "Patch Quick Saved");
+}
+
+TEST(BrowserQuickSave, APatchFileThatIsALinkStaysALinkAndItsTargetKeepsItsPermissions)
+{
+    namespace fs = std::filesystem;
+    const struct
+    {
+        const char* name;
+        bool chain; // link to a link to the file, both relative
+    } cases[] = { { "absolute link", false }, { "chain of relative links", true } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SaveRig rig;
+        rig.manager().qsConfimationState.setProperty("state", false, nullptr);
+        const auto link = ShellRig::fileOf("Warm Pad");
+        const auto elsewhere = Paths::getRoots().userData.getChildFile("Elsewhere");
+        const auto real = elsewhere.getChildFile("Real Pad.xml");
+        ASSERT_TRUE(elsewhere.createDirectory().wasOk());
+        ASSERT_TRUE(link.moveFileTo(real));
+        fs::permissions(real.getFullPathName().toRawUTF8(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+        const fs::path linkPath(link.getFullPathName().toRawUTF8());
+        const fs::path hop = linkPath.parent_path() / "hop.xml";
+        if (c.chain)
+        {
+            fs::create_symlink("../../../../Elsewhere/Real Pad.xml", hop);
+            fs::create_symlink("hop.xml", linkPath);
+        }
+        else
+            fs::create_symlink(real.getFullPathName().toRawUTF8(), linkPath);
+        ASSERT_TRUE(link.existsAsFile()) << "the link resolves";
+        rig.makeCurrent("Warm Pad");
+        const auto storedLink = fs::read_symlink(linkPath);
+        const auto before = real.loadFileAsString();
+
+        rig.processor().getValueTreeState().getParameter("VCO1Amp")->setValueNotifyingHost(0.6f);
+        rig.browser().doQuickSave();
+
+        EXPECT_TRUE(fs::is_symlink(linkPath));
+        EXPECT_EQ(fs::read_symlink(linkPath), storedLink);
+        EXPECT_EQ(c.chain, fs::is_symlink(hop));
+        EXPECT_NE(real.loadFileAsString(), before) << "written through";
+        EXPECT_EQ(fs::status(real.getFullPathName().toRawUTF8()).permissions(),
+                  fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+        EXPECT_EQ(elsewhere.getNumberOfChildFiles(juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles, "*"), 1)
+            << "no file left beside it";
+        EXPECT_EQ(elsewhere.findChildFiles(juce::File::findFiles, false, ".*").size(), 0) << "no temporary file left";
+    }
 }

@@ -80,6 +80,7 @@ protected:
         ASSERT_FALSE (platform.requests.empty());
         EXPECT_EQ (platform.requests.back().kind, BrowserPlatform::Chooser::saveFile);
         EXPECT_EQ (platform.requests.back().title, "Export your collection: " + collection);
+        EXPECT_TRUE (platform.requests.back().start.getParentDirectory().isDirectory()) << "a fresh account has no desktop folder";
         platform.finishChooser (chosen);
         Pump::forMilliseconds (10);
     }
@@ -91,6 +92,7 @@ protected:
         ASSERT_FALSE (platform.requests.empty());
         EXPECT_EQ (platform.requests.back().kind, BrowserPlatform::Chooser::openFile);
         EXPECT_EQ (platform.requests.back().patterns, "*.mvx3Col");
+        EXPECT_TRUE (platform.requests.back().start.isDirectory()) << "a fresh account has no desktop folder";
         platform.finishChooser (file);
         Pump::forMilliseconds (10);
     }

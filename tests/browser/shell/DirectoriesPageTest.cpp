@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 using namespace BrowserTesting;
 
 namespace
@@ -43,6 +45,7 @@ protected:
         clickCentre (page.addButton);
         ASSERT_FALSE (platform.requests.empty());
         EXPECT_EQ (platform.requests.back().title, "Select a directory to add to the browser");
+        EXPECT_TRUE (platform.requests.back().start.isDirectory()) << "a fresh account has no desktop folder";
         platform.finishChooser (chosen);
         Pump::forMilliseconds (10);
     }
@@ -156,12 +159,15 @@ TEST_F(DirectoriesPage, TheRowMenuCountsPatchFilesAndShowsFolders)
 {
     for (const auto* name : { "a.xml", "b.xml", "sub/c.xml", "notes.txt" })
         extraFolder.getChildFile (name).create();
+    // A name that is not UTF-8 (the framework's own listing writes past its buffer on this one).
+    const auto odd = extraFolder.getFullPathName().toStdString() + "/\xc1\xbf\xc1\xbf\xc1\xbf\xc1\xbf\xc1\xbf\xc1\xbf.xml";
+    std::fclose (std::fopen (odd.c_str(), "w"));
 
     rightClick (list(), 2);
     ASSERT_TRUE (menuOpens());
     ASSERT_EQ (menuWindows().front()->getNumChildComponents(), 3) << "Remove, Show Folder, No. of Files";
     chooseMenuItem (2);
-    EXPECT_EQ (alertText(), "Compatible Files Found / 3");
+    EXPECT_EQ (alertText(), "Compatible Files Found / 4");
     closeAlerts();
 
     rightClick (list(), 0);

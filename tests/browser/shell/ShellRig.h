@@ -7,7 +7,7 @@
 #include "tests/gui/editor/EditorRig.h"
 
 // The real editor whose library is the browser fixture: its patches as files in the
-// user folder (names with "_" for blanks, "Loose" without a file) and its nodes in
+// user folder (names with "_" for blanks, "Loose" whose file has gone) and its nodes in
 // the library file, all in place before the editor and its browser are built.
 class ShellRig : public EditorRig
 {
@@ -44,6 +44,18 @@ public:
         Pump::forMilliseconds(5);
     }
 
+    KVJuce_UPB_Alert* lastAlert() { return browser().alertManager.alerts.empty() ? nullptr : browser().alertManager.alerts.back().get(); }
+    // Clicks a button of the newest alert once it shows, as alerts do a moment after they open.
+    void answer(int button)
+    {
+        auto* alert = lastAlert();
+        ASSERT_NE(alert, nullptr);
+        auto& target = button == 0 ? alert->button1 : button == 1 ? alert->button2 : alert->button3;
+        ASSERT_TRUE(Pump::until([&target] { return target.isShowing(); }));
+        click(target);
+        Pump::forMilliseconds(10);
+    }
+
     // Opens the browser on the browse page.
     KVJuce_UniversalPatchBrowser& openBrowser()
     {
@@ -64,7 +76,7 @@ private:
             const auto hasFile = patch.name != "Loose";
             if (hasFile)
                 PatchFile::write(BrowserTesting::makePatchTree(patch), fileOf(patch.name));
-            nodes.appendChild(BrowserTesting::makeNode(patch, hasFile ? fileOf(patch.name).getFullPathName() : juce::String()), nullptr);
+            nodes.appendChild(BrowserTesting::makeNode(patch, fileOf(patch.name).getFullPathName()), nullptr);
         }
         library().writeToFile();
     }

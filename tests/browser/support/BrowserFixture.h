@@ -111,16 +111,15 @@ public:
     }
 
     // Writes every patch but "Loose" as a file in the user folder, points the
-    // nodes at them and stores the library file.
+    // nodes at them ("Loose" at a file that has gone) and stores the library file.
     void writePatchFiles()
     {
         for (auto node : library().libraryTree)
         {
             const auto& patch = fixturePatches()[(size_t) library().libraryTree.indexOf (node)];
-            if (patch.name == "Loose")
-                continue;
             const auto file = userFolder.getChildFile (patch.name + ".xml");
-            PatchFile::write (makePatchTree (patch), file);
+            if (patch.name != "Loose")
+                PatchFile::write (makePatchTree (patch), file);
             node.setProperty (ids::Path, file.getFullPathName(), nullptr);
         }
         library().writeToFile();

@@ -7,7 +7,8 @@
 
 // The browser's platform in tests, in force while it lives: records every call,
 // moves "trashed" files into its own scratch folder (never the user's trash) or
-// refuses them, and answers choosers with a scripted file once the test says so.
+// refuses them, reveals nothing (or fails as on a desktop without a file manager),
+// and answers choosers with a scripted file once the test says so.
 class ScriptedPlatform : public BrowserPlatform
 {
 public:
@@ -30,7 +31,12 @@ public:
         return file.moveFileTo (trashFolder.getNonexistentChildFile (file.getFileNameWithoutExtension(), file.getFileExtension()));
     }
 
-    void reveal (const juce::File& file) override { revealed.push_back (file); }
+    void reveal (const juce::File& file, std::function<void()> onFailed) override
+    {
+        revealed.push_back (file);
+        if (noFileManager && onFailed)
+            onFailed();
+    }
 
     void choose (Chooser kind, const juce::String& title, const juce::File& start, const juce::String& patterns,
                  std::function<void (juce::File)> onChosen) override
@@ -49,6 +55,7 @@ public:
     }
 
     bool refuseTrash = false;
+    bool noFileManager = false;
     std::vector<juce::File> trashed;
     std::vector<juce::File> revealed;
     std::vector<ChooserRequest> requests;

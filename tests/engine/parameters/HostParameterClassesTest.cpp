@@ -2,6 +2,7 @@
 #include "engine/parameters/KV_ProcessorParameterFloat.h"
 #include "engine/parameters/KV_ProcessorParameterGroup.h"
 #include "engine/parameters/KV_ProcessorParameterInt.h"
+#include "engine/parameters/ParameterText.h"
 #include "engine/parameters/ScalingFunctions.h"
 
 #include <gtest/gtest.h>
@@ -294,3 +295,21 @@ TEST (HostParameterGroup, HoldsItsParametersInArgumentOrder)
     EXPECT_EQ (group.getID(), "fx");
 }
 } // namespace
+
+TEST (ParameterText, ANumberCutToItsMaximumLengthNeverEndsInAPointNorReadsAsZero)
+{
+    const struct
+    {
+        const char* text;
+        int maximumLength;
+        const char* cut;
+    } cases[] = { { "1219.35", 5, "1219" }, { "0.5", 5, "0.5" },     { "1.234", 5, "1.234" },   { "1.23456", 5, "1.234" },
+                  { "99999", 5, "99999" },  { "99999.5", 5, "99999" }, { "0.0001", 5, "0.0001" }, { "0.00035", 5, "0.0003" },
+                  { "-12.75", 4, "-12" },   { "1219.35", 0, "1219.35" } };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (ParameterText::cutNumber (c.text, c.maximumLength), c.cut) << c.text << " to " << c.maximumLength;
+
+    KV_ProcessorParameterFloat cutoff ("VCFFreq", "VCF Cutoff", { 0.0f, 20000.0f, 0.01f }, 0.0f);
+    EXPECT_EQ (cutoff.getText (cutoff.convertTo0to1 (1219.35f), 5), "1219") << "the default text cuts the same way";
+}

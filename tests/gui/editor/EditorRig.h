@@ -21,11 +21,14 @@ public:
         bool extended = false;
         bool archive = true;
         bool factoryPatches = true;
+        juce::File archiveFile {}; // when given, this archive instead of the built one
     };
 
     EditorRig() : EditorRig(Start {}) {}
     explicit EditorRig(Start start)
-        : stage({ start.archive ? juce::File(MORVEX_BUILT_ARCHIVE) : juce::File("/nonexistent/data.cpt4"),
+        : stage({ ! start.archive                  ? juce::File("/nonexistent/data.cpt4")
+                  : start.archiveFile != juce::File() ? start.archiveFile
+                                                      : juce::File(MORVEX_BUILT_ARCHIVE),
                   start.factoryPatches ? juce::File(MORVEX_FACTORY_PATCH_DIR) : juce::File(),
                   start.skin, start.extended })
     {

@@ -1,4 +1,5 @@
-#include "gui/editor/ComponentTree.h"
+#include "gui/editor/ButtonColours.h"
+#include "gui/toolkit/ComponentTree.h"
 #include "tests/gui/editor/EditorRig.h"
 
 namespace
@@ -106,12 +107,13 @@ TEST(EditorSkins, EachSkinSetsTheSharedColoursAndReachesEveryGUIBase)
     struct Case
     {
         int skin;
-        juce::uint32 label, buttonText, popupHighlight, extendLabel, settingsNormal, settingsPressed;
+        juce::uint32 label, buttonText, popupHighlight, extendLabel, onBackdrop;
     };
+    // The cog and the extend triangle lie on the backdrop and take its contrasting colour.
     const Case cases[] {
-        { 0, 0xffb8d7db, 0xffd1d1cc, 0xff808080, 0xff5a5a59, 0xff9f9f9f, 0xffdfdfdf },
-        { 1, 0xffff0000, 0xff998a46, 0xff7a6f39, 0xff998a46, 0xff6d6232, 0xff998a46 },
-        { 2, 0xffff0000, 0xfffe5000, 0xfffe5000, 0xffc9c9c9, 0xff9f9f9f, 0xffdfdfdf },
+        { 0, 0xffb8d7db, 0xffd1d1cc, 0xff808080, 0xff5a5a59, 0xff3a3d40 },
+        { 1, 0xffff0000, 0xff998a46, 0xff7a6f39, 0xff998a46, 0xff998a46 },
+        { 2, 0xffff0000, 0xfffe5000, 0xfffe5000, 0xffc9c9c9, 0xff1f201f },
     };
     EditorRig rig({ 0, false, true });
     auto& editor = rig.editor();
@@ -127,14 +129,14 @@ TEST(EditorSkins, EachSkinSetsTheSharedColoursAndReachesEveryGUIBase)
 
         auto& extend = rig.root().getExtendButton();
         const auto extendImage = extend.createComponentSnapshot(extend.getLocalBounds());
-        EXPECT_GT(pixelsOf(extendImage, juce::Colour(c.buttonText)), 0) << "extend button in the text-button colour";
+        EXPECT_GT(pixelsOf(extendImage, juce::Colour(c.onBackdrop)), 0) << "extend button in the backdrop's contrast colour";
         EXPECT_EQ(rig.root().getExtendLabelArea(), juce::Rectangle<int>(2452, 5, 100, 20));
         EXPECT_EQ(rig.root().styleSheet.getLabelTextColour().getARGB(), c.extendLabel);
 
         auto& cog = rig.main().getSettingsButton();
-        EXPECT_GT(pixelsOf(cog.createComponentSnapshot(cog.getLocalBounds(), true, 4.0f), juce::Colour(c.settingsNormal)), 0);
+        EXPECT_GT(pixelsOf(cog.createComponentSnapshot(cog.getLocalBounds(), true, 4.0f), juce::Colour(c.onBackdrop)), 0);
         rig.mouse.press(cog, cog.getLocalBounds().toFloat().getCentre());
-        EXPECT_GT(pixelsOf(cog.createComponentSnapshot(cog.getLocalBounds(), true, 4.0f), juce::Colour(c.settingsPressed)), 0);
+        EXPECT_GT(pixelsOf(cog.createComponentSnapshot(cog.getLocalBounds(), true, 4.0f), ButtonColours::pressedOnBackdrop(static_cast<StyleSheet2::Skin>(c.skin))), 0);
         rig.mouse.release(cog, cog.getLocalBounds().toFloat().getCentre());
         // The click opened the settings window over the cog; hidden, it lets the next press through.
         ASSERT_NE(rig.main().getSettingsWindow(), nullptr);

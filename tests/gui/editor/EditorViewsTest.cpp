@@ -1,4 +1,4 @@
-#include "gui/editor/ComponentTree.h"
+#include "gui/toolkit/ComponentTree.h"
 #include "tests/gui/editor/EditorRig.h"
 
 namespace

@@ -1,6 +1,8 @@
 #include "gui/editor/WebPages.h"
 #include "resources/ImageFetch.h"
 #include "tests/gui/editor/EditorRig.h"
+#include "tests/support/UniqueTempFolder.h"
+#include "tools/cpt/ArchiveDamage.h"
 
 namespace
 {
@@ -64,6 +66,51 @@ TEST(MissingArchive, SupportShowsTheDownColourWhilePressedAndOpensTheSupportPage
     EXPECT_EQ(opened[0].toString(true), WebPages::support.toString(true));
 }
 
+// One PNG of the installed archive with a flipped bit in its header checksum: the editor opens,
+// that image is blank, the rest draws, and the panel says the archive is damaged and names it.
+TEST(DamagedArchive, ThePanelNamesTheDamagedImage)
+{
+    const char* const damagedPath = "Backgrounds/Orange/Morvex_main_section_orange.png";
+    const auto folder = createUniqueTempFolder("morvex-damaged-archive-");
+    const auto archive = folder.getChildFile("data.cpt4");
+    const auto written = kvx::ArchiveDamage::WriteCopy(juce::File(MORVEX_BUILT_ARCHIVE), archive, damagedPath,
+                                                       kvx::ArchiveDamage::Kind::pngHeaderChecksumBit);
+    ASSERT_TRUE(written.wasOk()) << written.getErrorMessage();
+    {
+        EditorRig rig({ 2, false, true, true, archive });
+        rig.editor();
+        EXPECT_FALSE(Paths::Images->archiveMissing);
+        EXPECT_EQ(Paths::Images->damagedEntries, juce::StringArray(damagedPath));
+        EXPECT_FALSE(rig.main().getBackground().isValid());
+        EXPECT_TRUE(rig.root().getFXSection().getBackground().isValid()) << "the rest of the archive draws";
+
+        auto& panel = rig.root().getMissingResourcePanel();
+        EXPECT_TRUE(panel.isShowing());
+        const auto lines = panel.getMessageLines();
+        ASSERT_EQ(lines.size(), 2);
+        EXPECT_EQ(lines[0], "Resource File Damaged");
+        EXPECT_EQ(lines[1], "Cannot read Morvex_main_section_orange.png");
+    }
+    folder.deleteRecursively();
+}
+
+TEST(MissingArchive, ThePanelSaysTheResourceFileIsMissing)
+{
+    EditorRig rig({ 2, false, false });
+    rig.editor();
+    EXPECT_EQ(rig.root().getMissingResourcePanel().getMessageLines(),
+              juce::StringArray("Resource File Missing", "Please contact support for assistance"));
+}
+
+TEST(DamagedArchive, ThePanelNamesTheFirstDamagedImageAndCountsTheRest)
+{
+    KV_ContactSupportWindow panel;
+    panel.setDamagedEntries({ "Keyboard/Blackkey-up.png", "Slider Glow-99.png", "cogglyph.svg" });
+    EXPECT_EQ(panel.getMessageLines(), juce::StringArray("Resource File Damaged", "Cannot read Blackkey-up.png and 2 more"));
+    panel.setDamagedEntries({ "Slider Glow-99.png" });
+    EXPECT_EQ(panel.getMessageLines(), juce::StringArray("Resource File Damaged", "Cannot read Slider Glow-99.png"));
+}
+
 TEST(MissingArchive, WithTheArchiveThePanelIsNeverShown)
 {
     EditorRig rig;
@@ -72,7 +119,7 @@ TEST(MissingArchive, WithTheArchiveThePanelIsNeverShown)
     EXPECT_EQ(rig.root().getMissingResourcePanel().getParentComponent(), nullptr);
 }
 
-// Every image and file the editor asks for exists in the built archive, in every skin.
+// Every image and file the editor asks for exists in the built archive, in every skin, and decodes.
 TEST(BuiltArchive, TheEditorFetchesNoPathTheArchiveLacks)
 {
     for (int skin = 0; skin < 3; ++skin)
@@ -94,5 +141,6 @@ TEST(BuiltArchive, TheEditorFetchesNoPathTheArchiveLacks)
             rig.settings().setProperty(Nodes::EditorSkin, (skin + other) % 3, nullptr);
         EXPECT_GT(fetches, 20);
         EXPECT_TRUE(missing.isEmpty()) << missing.joinIntoString(", ");
+        EXPECT_TRUE(Paths::Images->damagedEntries.isEmpty()) << Paths::Images->damagedEntries.joinIntoString(", ");
     }
 }

@@ -1,5 +1,5 @@
 #include "engine/parameters/KV_MacroProcessorParameter.h"
-#include "gui/editor/ComponentTree.h"
+#include "gui/toolkit/ComponentTree.h"
 #include "tests/gui/editor/EditorRig.h"
 
 namespace
@@ -238,4 +238,36 @@ TEST(ParameterReadOut, AnEmptyPatchNameWelcomes)
     ReadOutRig rig({ 2, false, true, false });
     rig.editor();
     EXPECT_EQ(rig.name(), "Welcome to Morvex 3");
+}
+
+TEST(ParameterReadOut, ValuesCutToFiveCharactersAndLongMessagesShowWhole)
+{
+    ReadOutRig rig;
+    rig.editor();
+    struct Case
+    {
+        const char* id;
+        float plain;
+        const char* shown;
+    };
+    for (const auto& c : { Case { "VCFFreq", 1219.35f, "1219 Hz" }, Case { "SHOutputLag", 0.0001f, "0.0001 S" },
+                           Case { "SHOutputLag", 0.5f, "0.5 S" } })
+    {
+        rig.show(c.id, c.plain);
+        EXPECT_EQ(rig.value(), juce::String(c.shown)) << c.id << " at " << c.plain;
+    }
+
+    // Messages and patch names have the whole read-out, and a longer one is drawn smaller.
+    const auto showsWhole = [&rig] {
+        auto& label = rig.readOut().getNameLabel();
+        const auto room = label.getBorderSize().subtractedFrom(label.getLocalBounds()).getWidth();
+        return label.getFont().getStringWidthFloat(label.getText()) <= static_cast<float>(room);
+    };
+    rig.readOut().itemDropped(&rig.coarseSlider());
+    EXPECT_EQ(rig.name(), rig.readOut().getMacroHint());
+    EXPECT_EQ(rig.readOut().getNameLabel().getWidth(), rig.readOut().getWidth());
+    EXPECT_TRUE(showsWhole()) << rig.name();
+    rig.show("VCFFreq", 1000.0f);
+    EXPECT_TRUE(showsWhole()) << rig.name();
+    EXPECT_LT(rig.readOut().getNameLabel().getRight(), rig.readOut().getValueLabel().getX() + 1) << "beside the value";
 }

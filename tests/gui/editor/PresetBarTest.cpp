@@ -1,6 +1,8 @@
 #include "patches/PatchIdentifiers.h"
 #include "tests/gui/editor/EditorRig.h"
 
+#include <map>
+
 namespace
 {
 namespace Nodes = Constants::StateNodes;
@@ -161,4 +163,72 @@ TEST(PresetBar, InitIsANeutralPatchWithoutMacroMappings)
     }
     for (const auto* effect : { "DistState", "DelayState", "ReverbState" })
         EXPECT_EQ(rig.processor().getValueTreeState().getParameter(effect)->getValue(), 0.0f) << effect;
+}
+
+namespace
+{
+// What sounds and what the bar names: every parameter's normalised value and the shown name.
+struct Heard
+{
+    std::map<juce::String, float> values;
+    juce::String shownName, currentName;
+};
+
+Heard hear(EditorRig& rig)
+{
+    Pump::forMilliseconds(30);
+    Heard heard;
+    for (auto* parameter : rig.processor().getParameters())
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*>(parameter))
+            heard.values[ranged->getParameterID()] = ranged->getValue();
+    heard.shownName = rig.readOut().getNameLabel().getText();
+    heard.currentName = rig.currentPatchName();
+    return heard;
+}
+
+void expectSame(const Heard& actual, const Heard& expected)
+{
+    EXPECT_EQ(actual.shownName, expected.shownName);
+    EXPECT_EQ(actual.currentName, expected.currentName);
+    int differing = 0;
+    for (const auto& [id, value] : expected.values)
+        if (! juce::approximatelyEqual(actual.values.at(id), value) && ++differing <= 5)
+            ADD_FAILURE() << id << ": " << actual.values.at(id) << " instead of " << value;
+    EXPECT_EQ(differing, 0);
+}
+} // namespace
+
+TEST(PresetBar, NothingIsUndoableRightAfterTheEditorOpens)
+{
+    EditorRig rig;
+    rig.editor();
+    const auto atStart = hear(rig);
+    ASSERT_EQ(atStart.currentName, "Morvex 3 Persuader");
+    // Long enough for the parameter tree's timer to copy every value into its state.
+    Pump::forMilliseconds(800);
+    EXPECT_FALSE(rig.processor().getUndoManager().canUndo());
+
+    rig.processor().getUndoManager().undo();
+    expectSame(hear(rig), atStart);
+}
+
+TEST(PresetBar, UndoAfterABrowserPatchChangeBringsBackThePreviousNameWithItsSound)
+{
+    EditorRig rig;
+    rig.editor();
+    auto& undo = rig.processor().getUndoManager();
+    const auto first = hear(rig);
+
+    // At once, as a musician presses UNDO after hearing the next patch: before the parameter
+    // tree's timer has copied the new values into its state.
+    rig.click(rig.main().getPresetBar().getNextButton());
+    const auto second = hear(rig);
+    ASSERT_NE(second.currentName, first.currentName);
+    ASSERT_EQ(second.shownName, second.currentName);
+
+    undo.undo();
+    expectSame(hear(rig), first);
+
+    undo.redo();
+    expectSame(hear(rig), second);
 }

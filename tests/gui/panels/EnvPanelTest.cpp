@@ -112,7 +112,7 @@ TEST_F(EnvPanelTest, ADestinationOutsideTheTableBindsNothing)
     panel().rebindAmount(wrapper, Morvex_Env_Panel::touchDestinations, 12.0f);
     EXPECT_EQ(wrapper.attachment, nullptr);
     EXPECT_EQ(wrapper.slider.getName(), "");
-    EXPECT_EQ(wrapper.slider.glowAmount, 0.0f);
+    EXPECT_EQ(wrapper.slider.getGlowAmount(), 0.0f);
 
     const auto before = amounts(Morvex_Env_Panel::touchDestinations);
     dragUp(wrapper.slider);

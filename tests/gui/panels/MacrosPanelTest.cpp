@@ -1,4 +1,4 @@
-#include "gui/editor/ComponentTree.h"
+#include "gui/toolkit/ComponentTree.h"
 #include "gui/toolkit/KVJuce_UPB_AlertManager.h"
 #include "resources/ImageFetch.h"
 #include "tests/gui/panels/PanelsRig.h"

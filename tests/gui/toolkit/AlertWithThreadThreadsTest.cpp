@@ -190,7 +190,9 @@ public:
     void setProgress (double proportionDone) override
     {
         KVJuce_AlertWithThread::setProgress (proportionDone);
-        juce::Thread::sleep (3);
+        // Slow enough that the stop lands mid-scan even where a sanitizer or a busy machine
+        // delays the bar's timer by a few ticks.
+        juce::Thread::sleep (10);
     }
 
     void threadComplete (bool interrupted) override { completions.push_back (interrupted); }

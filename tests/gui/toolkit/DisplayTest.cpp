@@ -5,6 +5,7 @@
 #include "tests/gui/harness/Mouse.h"
 #include "tests/gui/harness/OpenMenus.h"
 #include "tests/gui/harness/Pump.h"
+#include "tests/support/SamePixels.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -193,5 +194,60 @@ TEST_F(DisplayTest, ATransparentGlowColourShowsNoGlow)
     DrawLog glowing(80, 60);
     display.paint(glowing.g());
     EXPECT_GT(reddish(glowing.canvas), 0);
+}
+juce::Image paintOf(juce::Component& display)
+{
+    juce::Image image(juce::Image::ARGB, display.getWidth(), display.getHeight(), true);
+    juce::Graphics g(image);
+    display.paint(g);
+    return image;
+}
+
+// A display keeps its glowing text between paints: after each change it still shows what a
+// display built afresh in the same state shows.
+TEST_F(DisplayTest, APaintAfterEachChangeShowsWhatAFreshDisplayShows)
+{
+    const std::function<void(KVJuce_Display&)> steps[] = {
+        [](KVJuce_Display& d) { d.setValue(7.0); },
+        [](KVJuce_Display& d) { d.setColour(juce::Label::textColourId, juce::Colours::green); },
+        [](KVJuce_Display& d) { d.setSize(100, 50); },
+        [](KVJuce_Display& d) { d.glowColour = juce::Colours::blue; },
+        [](KVJuce_Display& d) { d.glowRadius = 3.0f; },
+    };
+    const auto start = [](KVJuce_Display& d)
+    {
+        d.setRange(0.0, 999.0, 1.0);
+        d.setValue(188.0);
+        d.setSize(80, 60);
+        d.setColour(juce::Label::textColourId, juce::Colours::white);
+        d.glowColour = juce::Colours::red;
+    };
+    KVJuce_Display held;
+    start(held);
+    paintOf(held);
+    for (size_t step = 0; step < std::size(steps); ++step)
+    {
+        steps[step](held);
+        KVJuce_Display fresh;
+        start(fresh);
+        for (size_t i = 0; i <= step; ++i)
+            steps[i](fresh);
+        EXPECT_TRUE(samePixels(paintOf(held), paintOf(fresh))) << step;
+        EXPECT_TRUE(samePixels(paintOf(held), paintOf(fresh))) << step << ", painted again";
+    }
+}
+
+TEST_F(ChoiceDisplayTest, APaintAfterAChoiceShowsWhatAFreshDisplayShows)
+{
+    choice.setSize(80, 60);
+    for (const double value : { 0.0, 1.0, 3.0, 2.0 })
+    {
+        choice.setValue(value);
+        KVJuce_ChoiceDisplay fresh { { "A", "B", "C", "D" }, { "Alpha", "Beta", "Gamma", "Delta" } };
+        fresh.setRange(0.0, 3.0, 1.0);
+        fresh.setValue(value);
+        fresh.setSize(80, 60);
+        EXPECT_TRUE(samePixels(paintOf(choice), paintOf(fresh))) << value;
+    }
 }
 } // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 namespace
 {
@@ -166,5 +167,39 @@ TEST_F(GuiBaseTest, ASkinChangeReachesEveryLookAndTheRockersReloadKeepingInversi
     EXPECT_EQ(recorder.smallKnobLookAndFeel.getGradingColour(), juce::Colour(0xff998a46));
     EXPECT_TRUE(recorder.invertedRockerLookAndFeel.inverted);
     EXPECT_EQ(recorder.invertedRockerLookAndFeel.skin, StyleSheet2::MKII);
+}
+} // namespace
+
+#include "resources/ImageFetch.h"
+
+namespace
+{
+// The bases share their knob, rocker and toggle images: a second base and skins already seen
+// fetch none of them again, and the shared faces are the skin's own.
+TEST_F(GuiBaseTest, AnotherBaseAndASkinSeenBeforeFetchNoSharedImageAgain)
+{
+    const auto& archive = lookArchive();
+    const auto images = archive.use();
+    ModdedPanel first { fixture.tree(), editor, xmodPanel };
+    first.applySkin(StyleSheet2::MKII);
+
+    std::map<juce::String, int> fetches;
+    {
+        const juce::ScopedValueSetter<std::function<void(const juce::String&)>> watch(
+            Paths::onFetch, [&fetches](const juce::String& path) { ++fetches[path]; });
+        ModdedPanel second { fixture.tree(), editor, xmodPanel };
+        for (auto skin : { StyleSheet2::MKII, StyleSheet2::MKI, StyleSheet2::MKII })
+        {
+            first.applySkin(skin);
+            second.applySkin(skin);
+        }
+        EXPECT_EQ(second.invertedRockerLookAndFeel.onImage.getPixelAt(0, 0), archive.codeOf("Grey switch BLACK-UP.png"));
+        EXPECT_EQ(second.onOffRockerLookAndFeel.onImage.getPixelAt(0, 0), archive.codeOf("Grey switch-on-41x61.png"));
+        EXPECT_EQ(second.largeKnobLookAndFeel.knobImage.getPixelAt(0, 0), archive.codeOf("MX3-Vintage-knob-3200.png"));
+    }
+    for (const auto& [path, count] : fetches)
+        EXPECT_LE(count, 1) << path;
+    for (const auto* path : { "MX3_effects_knob.png", "MX3-Vintage-knob-3200.png", "Grey switch BLACK-UP.png" })
+        EXPECT_EQ(fetches.count(path), 0u) << path;
 }
 } // namespace

@@ -198,10 +198,11 @@ TEST_F(ImageKeyboardTest, TwentyTwoWhiteKeysAcrossAndANarrowKeyboardKeepsItsWidt
     EXPECT_EQ(keyboard.getKeyWidth(), 30.0f);
 }
 
+// The keys as the keyboard draws them into its picture.
 TEST_F(ImageKeyboardTest, OnlyTheHighestKeyHasTheEdgeAndBlackKeysReachFiftyPixelsFurther)
 {
     DrawLog log(440, 200);
-    keyboard.paint(log.g());
+    keyboard.juce::MidiKeyboardComponent::paint(log.g());
 
     std::vector<Item> edges;
     for (const auto& item : log.ofKind(Item::rect))
@@ -220,7 +221,36 @@ TEST_F(ImageKeyboardTest, OnlyTheHighestKeyHasTheEdgeAndBlackKeysReachFiftyPixel
 
     state.noteOn(1, 49, 1.0f);
     DrawLog pressed(440, 200);
-    keyboard.paint(pressed.g());
+    keyboard.juce::MidiKeyboardComponent::paint(pressed.g());
     EXPECT_EQ(pressed.imagesCoded(CodedArchive::code(4, 0)).size(), 1u) << "the pressed black key";
+}
+
+// The picture a paint copies is drawn again whenever a key, the size, the scale or an image changes.
+TEST_F(ImageKeyboardTest, APaintShowsTheKeysAsTheyAreNow)
+{
+    const auto shownAt = [this](juce::Point<int> p, float scale = 1.0f)
+    {
+        juce::Image screen(juce::Image::ARGB, juce::roundToInt(440 * scale), juce::roundToInt(100 * scale), true);
+        juce::Graphics g(screen);
+        g.addTransform(juce::AffineTransform::scale(scale));
+        keyboard.paint(g);
+        return screen.getPixelAt(juce::roundToInt(static_cast<float>(p.x) * scale), juce::roundToInt(static_cast<float>(p.y) * scale));
+    };
+    const auto black = keyboard.getRectangleForKey(49).getCentre().toInt();
+    const auto white = keyboard.getRectangleForKey(50).withTrimmedTop(90.0f).getCentre().toInt();
+
+    EXPECT_EQ(shownAt(black), CodedArchive::code(3, 0));
+    state.noteOn(1, 49, 1.0f);
+    EXPECT_EQ(shownAt(black), CodedArchive::code(4, 0)) << "a key going down";
+    state.noteOff(1, 49, 0.0f);
+    EXPECT_EQ(shownAt(black), CodedArchive::code(3, 0)) << "and up again";
+
+    state.noteOn(1, 50, 1.0f);
+    EXPECT_EQ(shownAt(white, 2.0f), CodedArchive::code(2, 0)) << "at twice the pixels";
+    keyboard.whiteKeyDown = codedImage(5);
+    EXPECT_EQ(shownAt(white, 2.0f), CodedArchive::code(5, 0)) << "an image replaced";
+    keyboard.setBounds(0, 0, 660, 100);
+    EXPECT_EQ(shownAt(keyboard.getRectangleForKey(50).withTrimmedTop(90.0f).getCentre().toInt()), CodedArchive::code(5, 0))
+        << "a new size";
 }
 } // namespace

@@ -70,9 +70,9 @@ TEST_F (InWindowAlert, ALongFirstTextStopsShortOfTheSecondButton)
     EXPECT_EQ (alert.button2.getWidth(), look.getTextButtonWidthToFitText (alert.button2, 37));
 }
 
-TEST_F (InWindowAlert, ThreeButtonsAreAnEighthWideAtEvenSteps)
+TEST_F (InWindowAlert, ThreeButtonsWhoseTextsFitAreAnEighthWideAtEvenSteps)
 {
-    auto& alert = show ("Q", { "Keep", "Replace", "Cancel" });
+    auto& alert = show ("Q", { "A", "B", "C" });
     const int expectedX[] { 200 + 95, 200 + 175, 200 + 255 };
     const juce::TextButton* buttons[] { &alert.button1, &alert.button2, &alert.button3 };
     for (int i = 0; i < 3; ++i)
@@ -84,6 +84,27 @@ TEST_F (InWindowAlert, ThreeButtonsAreAnEighthWideAtEvenSteps)
 
     click (alert.button3);
     EXPECT_EQ (results, juce::StringArray { "Q 2" });
+}
+
+TEST_F (InWindowAlert, AThreeButtonTextTooWideForAnEighthWidensItsButtonAndTheRowStaysCentred)
+{
+    // The browser's own size, as the quick-save question shows it.
+    window.setSize (1185, 751);
+    host.setSize (1185, 751);
+    auto& alert = show ("Q", { "OK", "OK & Hide", "Cancel" });
+    const juce::TextButton* buttons[] { &alert.button1, &alert.button2, &alert.button3 };
+    for (auto* button : buttons)
+    {
+        // The framework breaks a text that is wider than the button less its two indents.
+        const auto font = look.getTextButtonFont (const_cast<juce::TextButton&> (*button), button->getHeight());
+        const auto indent = juce::jmin (juce::roundToInt (font.getHeight() * 0.6f), 2 + button->getHeight() / 4);
+        EXPECT_LE (font.getStringWidthFloat (button->getButtonText()), (float) (button->getWidth() - 2 * indent))
+            << button->getButtonText();
+        EXPECT_GE (button->getWidth(), 592 / 8) << "never narrower than an eighth";
+    }
+    EXPECT_LT (alert.button1.getRight(), alert.button2.getX());
+    EXPECT_LT (alert.button2.getRight(), alert.button3.getX());
+    EXPECT_NEAR (alert.button1.getX() - 296, 296 + 592 - alert.button3.getRight(), 2) << "centred in the box";
 }
 
 TEST_F (InWindowAlert, AProgressAlertPlacesTheBarAndNoButtons)

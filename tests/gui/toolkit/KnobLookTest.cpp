@@ -64,10 +64,10 @@ TEST_F(KnobLookTest, GlowAmountChoosesTheGlowFrame)
                                                     { 0.05f, "XModKnobGlowDark/XMod knob glow dark0004.png" } };
     for (const auto& [glow, path] : cases)
     {
-        rig.slider.glowAmount = glow;
+        rig.slider.setGlowAmount(glow);
         EXPECT_EQ(paint(small, 0.5f)->imagesCoded(code(path)).size(), 1u) << glow;
     }
-    rig.slider.glowAmount = 0.0f;
+    rig.slider.setGlowAmount(0.0f);
     EXPECT_TRUE(paint(small, 0.5f)->imagesCoded(code("XModKnobGlowDark/XMod knob glow dark0000.png")).empty());
 }
 

@@ -33,7 +33,7 @@ protected:
 TEST_F(SliderLookTest, GlowAndHighlightRectanglesOfATwoHundredPixelSlider)
 {
     rig.slider.setLookAndFeel(&look);
-    rig.slider.glowAmount = 0.5f;
+    rig.slider.setGlowAmount(0.5f);
     rig.slider.isAssignedToMacro = { true, false, false, false };
     rig.slider.showCoronas = true;
     const auto log = paint();

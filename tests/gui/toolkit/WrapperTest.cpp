@@ -33,7 +33,7 @@ TEST(WrapperGlow, IsTheLfoDepthPlusTheEnvelopeAmountsSizeWithinZeroToOne)
     {
         host.set("GainLfoDepth", c.depth);
         host.set("GainEnvAmp", c.envelope);
-        EXPECT_NEAR(wrapper.slider.glowAmount, c.glow, 1e-5f) << c.depth << " " << c.envelope;
+        EXPECT_NEAR(wrapper.slider.getGlowAmount(), c.glow, 1e-5f) << c.depth << " " << c.envelope;
     }
 }
 

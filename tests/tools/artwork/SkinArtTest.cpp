@@ -1,3 +1,4 @@
+#include "tests/support/SamePixels.h"
 #include "tests/tools/artwork/ShippedArchive.h"
 
 #include <gtest/gtest.h>
@@ -50,16 +51,6 @@ std::vector<SkinFamily> skinFamilies()
     return families;
 }
 
-bool samePixels (const juce::Image& a, const juce::Image& b)
-{
-    if (a.getBounds() != b.getBounds())
-        return false;
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                return false;
-    return true;
-}
 }
 
 TEST (ArtworkSkins, EverySkinHasItsFaceAndSkinsThatDifferLookDifferent)

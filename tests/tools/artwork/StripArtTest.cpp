@@ -1,3 +1,4 @@
+#include "tests/support/SamePixels.h"
 #include "tests/tools/artwork/ShippedArchive.h"
 
 #include <gtest/gtest.h>
@@ -47,14 +48,6 @@ int visiblePixels (const juce::Image& image)
     return count;
 }
 
-bool samePixels (const juce::Image& a, const juce::Image& b)
-{
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                return false;
-    return true;
-}
 }
 
 // Frame k points at 225 + 270 k / 126 degrees: lower left, up at 63, lower right at 126.

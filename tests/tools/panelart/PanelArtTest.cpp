@@ -99,7 +99,7 @@ TEST(PanelArt, DrawsEveryImageTheSectionsAndPanelsFetchAtItsSize)
         { "WHITE-Filter Type Switch-bottom.png", 41, 147 },   { "FilterTypeSwitch-top-41x147.png", 41, 147 },
         { "FilterTypeSwitch-mid-41x147.png", 41, 147 },       { "FilterTypeSwitch-bot-41x147.png", 41, 147 },
         { "PPC Button-up-99x113.png", 99, 113 },              { "PPC Button-dwn-99x113.png", 99, 113 },
-        { "CLEAR-white.png", 55, 13 },                        { "CLEAR-gold.png", 55, 13 },
+        { "CLEAR-white.png", 69, 22 },                        { "CLEAR-gold.png", 69, 22 },
     };
     for (const auto& e : expected)
     {

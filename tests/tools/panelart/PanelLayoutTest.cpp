@@ -42,6 +42,25 @@ TEST(PanelLayout, NoPrintedLabelHidesUnderAControlOrAnotherLabel)
         }
 }
 
+// A caption printed smaller than the others, or against its panel's edge, is one a musician
+// cannot read at the default window size. (The XMod editor's slider captions sit on its lower
+// edge by design: its sliders reach down to the section's last rows.)
+TEST(PanelLayout, EveryCaptionIsPrintedFullSizeAndTheMainPanelsKeepThemClearOfTheirEdge)
+{
+    constexpr int smallestBand = 18, edgeMargin = 8;
+    for (const auto& panel : PanelLayout::panels)
+        for (const auto& label : panel.labels)
+        {
+            if (label.style != PanelLayout::Text::caption)
+                continue;
+            EXPECT_GE(label.bounds.height, smallestBand) << panel.name << " " << label.text;
+            if (panel.section != PanelLayout::Section::main)
+                continue;
+            EXPECT_GE(panel.frame.bottom() - label.bounds.bottom(), edgeMargin) << panel.name << " " << label.text;
+            EXPECT_GE(label.bounds.y - panel.frame.y, edgeMargin) << panel.name << " " << label.text;
+        }
+}
+
 TEST(PanelLayout, PanelFramesDoNotOverlap)
 {
     for (size_t i = 0; i < std::size(PanelLayout::panels); ++i)

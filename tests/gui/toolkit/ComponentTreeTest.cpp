@@ -1,6 +1,6 @@
-#include "gui/editor/ComponentTree.h"
-#include "gui/editor/KV_ValueTreeListener.h"
-#include "gui/editor/TranslucentOverlay.h"
+#include "gui/toolkit/ComponentTree.h"
+#include "gui/toolkit/KV_ValueTreeListener.h"
+#include "gui/toolkit/TranslucentOverlay.h"
 
 #include <gtest/gtest.h>
 
