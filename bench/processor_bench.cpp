@@ -10,9 +10,13 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <ctime>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <numeric>
+#include <thread>
 #include <vector>
 
 namespace
@@ -38,6 +42,53 @@ juce::MidiBuffer chord(bool on)
                       0);
     return midi;
 }
+
+// The thread the blocks play on, apart from the message thread as in a host, so that a patch
+// the message thread loads does not run on the audio thread's core and caches.
+class AudioThread
+{
+public:
+    AudioThread() : thread([this] { serve(); }) {}
+
+    ~AudioThread()
+    {
+        run({});
+        thread.join();
+    }
+
+    // Runs the job there and waits for it; an empty job ends the thread.
+    void run(std::function<void()> job)
+    {
+        std::unique_lock lock(mutex);
+        pending = std::move(job);
+        handedOver = true;
+        changed.notify_all();
+        changed.wait(lock, [this] { return ! handedOver; });
+    }
+
+private:
+    void serve()
+    {
+        for (;;)
+        {
+            std::unique_lock lock(mutex);
+            changed.wait(lock, [this] { return handedOver; });
+            const bool last = ! pending;
+            if (pending)
+                pending();
+            handedOver = false;
+            changed.notify_all();
+            if (last)
+                return;
+        }
+    }
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::function<void()> pending;
+    bool handedOver = false;
+    std::thread thread;
+};
 
 // A factory patch as it would be with polyphony 16 and every effect on: the factory patches
 // play 8 voices or fewer, and some keep an effect off.
@@ -106,13 +157,18 @@ public:
         juce::MessageManager::getInstance()->runDispatchLoopUntil(2);
     }
 
-    // One block; returns its thread CPU time in microseconds.
+    // One block on the audio thread; returns its thread CPU time in microseconds.
     double playBlock(const juce::MidiBuffer& events = {})
     {
         midi = events;
-        const double before = threadMicroseconds();
-        processor->processBlock(buffer, midi);
-        return threadMicroseconds() - before;
+        double spent = 0.0;
+        audio.run([&]
+                  {
+                      const double before = threadMicroseconds();
+                      processor->processBlock(buffer, midi);
+                      spent = threadMicroseconds() - before;
+                  });
+        return spent;
     }
 
     double blockMicroseconds() const { return 1e6 * block / rate; }
@@ -127,6 +183,7 @@ private:
     std::unique_ptr<Morvex3AudioProcessor> processor;
     juce::AudioBuffer<float> buffer;
     juce::MidiBuffer midi;
+    AudioThread audio;
 };
 
 // Arguments: sample rate, block size, keys (0 or 16), effects (0 or 1), ladder lanes (0: each
