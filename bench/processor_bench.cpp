@@ -293,6 +293,7 @@ BENCHMARK(BM_DefaultPatch)
     ->Args({ 96000, 64, chordSize, 1, 0 })
     ->Args({ 96000, 64, chordSize, 0, 1 })
     ->Args({ 96000, 64, 0, 1, 1 })
+    ->UseRealTime() // the blocks' own time is core_pct; this thread only waits for them
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WorstBlockAsKeysStart)->ArgName("load")->Arg(0)->Arg(1)->Iterations(40)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WorstBlockAsPatchLoadsUnderHeldKeys)->Iterations(40)->Unit(benchmark::kMillisecond);
