@@ -125,5 +125,7 @@ void Morvex3AudioProcessorEditor::setNewSkin(StyleSheet2::Skin skin)
         lookAndFeel.setColour(juce::TextButton::textColourOffId, colours.buttonText);
         lookAndFeel.setColour(juce::PopupMenu::highlightedBackgroundColourId, colours.popupHighlight);
     }
+    // A skin shown for the first time brings backdrops of its own, decoded side by side here.
+    LargeImages::prefetch(skin);
     callOnAllChildren<Morvex_GUI_Base>(*this, [skin](Morvex_GUI_Base* base) { base->applySkin(skin); });
 }
