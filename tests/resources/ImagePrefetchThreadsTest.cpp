@@ -116,9 +116,13 @@ TEST_F(ImagePrefetchThreads, ADamagedEntryAmongPrefetchedOnesDrawsBlankAndIsList
     EXPECT_FALSE(Paths::fetchImage(damagedPath).isValid());
     EXPECT_EQ(Paths::Images->damagedEntries, juce::StringArray(damagedPath));
     for (const auto& [path, data] : entries)
+    {
         if (path != damagedPath)
-            EXPECT_TRUE(samePixels(Paths::fetchImage(path), juce::ImageFileFormat::loadFrom(data.getData(), data.getSize())))
-                << path;
+        {
+            const auto asLoaded = juce::ImageFileFormat::loadFrom(data.getData(), data.getSize());
+            EXPECT_TRUE(samePixels(Paths::fetchImage(path), asLoaded)) << path;
+        }
+    }
     EXPECT_EQ(Paths::Images->damagedEntries, juce::StringArray(damagedPath));
 }
 
@@ -136,7 +140,9 @@ TEST_F(ImagePrefetchThreads, WithoutAReadableArchiveNothingIsPrefetched)
             writeArchive(file, entries);
         const Paths::ScopedImages handle(file, place.file("tmp"));
         if (removed)
+        {
             ASSERT_TRUE(file.deleteFile());
+        }
         EXPECT_NO_THROW(Paths::prefetchImages(pathsOf(entries)));
         EXPECT_FALSE(Paths::fetchImage(entries[0].first).isValid());
         EXPECT_TRUE(place.file("tmp").findChildFiles(juce::File::findFiles, true).isEmpty());
