@@ -15,40 +15,74 @@ std::uint32_t mix(std::uint32_t value)
     return value;
 }
 
-void encipherUnit(std::uint32_t& v0, std::uint32_t& v1, const kvx::Format::Key& key)
+// A block's 512 units, as their two words each. Each cycle steps every unit with the same key
+// word, so the compiler runs the units side by side in vector registers.
+struct Units
+{
+    static constexpr std::uint32_t count = kvx::Format::blockSize / 8;
+    std::uint32_t v0[count];
+    std::uint32_t v1[count];
+
+    explicit Units(const std::uint8_t* block)
+    {
+        for (std::uint32_t u = 0; u < count; ++u)
+        {
+            v0[u] = kvx::Format::ReadLittle32(block + 8 * u);
+            v1[u] = kvx::Format::ReadLittle32(block + 8 * u + 4);
+        }
+    }
+
+    void store(std::uint8_t* block) const
+    {
+        for (std::uint32_t u = 0; u < count; ++u)
+        {
+            kvx::Format::WriteLittle32(block + 8 * u, v0[u]);
+            kvx::Format::WriteLittle32(block + 8 * u + 4, v1[u]);
+        }
+    }
+};
+
+std::uint32_t feistel(std::uint32_t v)
+{
+    return ((v << 4) ^ (v >> 5)) + v;
+}
+
+void encipherUnits(Units& units, const kvx::Format::Key& key)
 {
     std::uint32_t sum = 0;
     for (int i = 0; i < cycles; ++i)
     {
-        v0 += (((v1 << 4) ^ (v1 >> 5)) + v1) ^ (sum + key[sum & 3]);
+        const auto k0 = sum + key[sum & 3];
+        for (std::uint32_t u = 0; u < Units::count; ++u)
+            units.v0[u] += feistel(units.v1[u]) ^ k0;
         sum += delta;
-        v1 += (((v0 << 4) ^ (v0 >> 5)) + v0) ^ (sum + key[(sum >> 11) & 3]);
+        const auto k1 = sum + key[(sum >> 11) & 3];
+        for (std::uint32_t u = 0; u < Units::count; ++u)
+            units.v1[u] += feistel(units.v0[u]) ^ k1;
     }
 }
 
-void decipherUnit(std::uint32_t& v0, std::uint32_t& v1, const kvx::Format::Key& key)
+void decipherUnits(Units& units, const kvx::Format::Key& key)
 {
     std::uint32_t sum = delta * static_cast<std::uint32_t>(cycles);
     for (int i = 0; i < cycles; ++i)
     {
-        v1 -= (((v0 << 4) ^ (v0 >> 5)) + v0) ^ (sum + key[(sum >> 11) & 3]);
+        const auto k1 = sum + key[(sum >> 11) & 3];
+        for (std::uint32_t u = 0; u < Units::count; ++u)
+            units.v1[u] -= feistel(units.v0[u]) ^ k1;
         sum -= delta;
-        v0 -= (((v1 << 4) ^ (v1 >> 5)) + v1) ^ (sum + key[sum & 3]);
+        const auto k0 = sum + key[sum & 3];
+        for (std::uint32_t u = 0; u < Units::count; ++u)
+            units.v0[u] -= feistel(units.v1[u]) ^ k0;
     }
 }
 
 template <typename Transform>
 void transformBlock(std::uint8_t* block, Transform transform)
 {
-    using namespace kvx::Format;
-    for (std::uint32_t unit = 0; unit < blockSize; unit += 8)
-    {
-        auto v0 = ReadLittle32(block + unit);
-        auto v1 = ReadLittle32(block + unit + 4);
-        transform(v0, v1);
-        WriteLittle32(block + unit, v0);
-        WriteLittle32(block + unit + 4, v1);
-    }
+    Units units(block);
+    transform(units);
+    units.store(block);
 }
 } // namespace
 
@@ -62,12 +96,12 @@ kvx::Format::Key kvx::Format::DeriveKey(std::uint32_t seed)
 
 void kvx::Format::EncipherBlock(std::uint8_t* block, const Key& key)
 {
-    transformBlock(block, [&key](auto& v0, auto& v1) { encipherUnit(v0, v1, key); });
+    transformBlock(block, [&key](Units& units) { encipherUnits(units, key); });
 }
 
 void kvx::Format::DecipherBlock(std::uint8_t* block, const Key& key)
 {
-    transformBlock(block, [&key](auto& v0, auto& v1) { decipherUnit(v0, v1, key); });
+    transformBlock(block, [&key](Units& units) { decipherUnits(units, key); });
 }
 
 std::uint16_t kvx::Format::ReadLittle16(const std::uint8_t* bytes)

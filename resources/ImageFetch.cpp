@@ -4,6 +4,13 @@
 #include "resources/PngDecoder.h"
 #include "resources/SvgCheck.h"
 
+#include <algorithm>
+#include <atomic>
+#include <new>
+#include <system_error>
+#include <thread>
+#include <vector>
+
 namespace
 {
 // The entry's cached file when its bytes pass `usable`. A cached file that fails is extracted
@@ -45,7 +52,102 @@ juce::MemoryBlock contentOf(const juce::File& file)
     file.loadFileAsData(bytes);
     return bytes;
 }
+
+// One image cached in the image cache under its file, as fetchImage looks it up.
+std::int64_t cacheKeyOf(const juce::File& file)
+{
+    return file.hashCode64();
+}
+
+struct PendingImage
+{
+    std::int64_t key;
+    juce::MemoryBlock bytes;
+    juce::Image image;
+};
+
+// The bytes of each path's cached file not decoded yet, extracted first where needed; the
+// archive is read here, on the calling thread only.
+std::vector<PendingImage> undecodedImages(const juce::StringArray& archivePaths)
+{
+    std::vector<PendingImage> pending;
+    auto& handle = *Paths::Images;
+    if (handle.archiveMissing)
+        return pending;
+    for (const auto& path : archivePaths)
+    {
+        if (Paths::onFetch)
+            Paths::onFetch(path);
+        if (handle.damagedEntries.contains(path))
+            continue;
+        juce::File file;
+        try
+        {
+            file = handle.archive->GetJuceFileForPath(path);
+        }
+        catch (const kvx::Exception&)
+        {
+            continue;
+        }
+        if (file == juce::File())
+            continue;
+        const auto key = cacheKeyOf(file);
+        const auto listed = std::any_of(pending.begin(), pending.end(), [key](const auto& p) { return p.key == key; });
+        if (listed || juce::ImageCache::getFromHashCode(key).isValid())
+            continue;
+        pending.push_back({ key, contentOf(file), {} });
+    }
+    return pending;
+}
+
+// Each worker takes the next image until none is left, the largest first so that the longest
+// decode starts at once; the calling thread works too.
+void decodeSideBySide(std::vector<PendingImage>& pending)
+{
+    constexpr unsigned maxThreads = 4;
+    std::sort(pending.begin(), pending.end(),
+              [](const auto& a, const auto& b) { return a.bytes.getSize() > b.bytes.getSize(); });
+    std::atomic<size_t> next { 0 };
+    const auto work = [&pending, &next]
+    {
+        for (auto i = next++; i < pending.size(); i = next++)
+        {
+            try
+            {
+                pending[i].image = kvx::PngDecoder::Decode(pending[i].bytes.getData(), pending[i].bytes.getSize());
+            }
+            catch (const std::bad_alloc&)
+            {
+                // Left undecoded: fetchImage meets the same shortage as it did before any prefetch.
+            }
+        }
+    };
+    const auto cores = std::max(1u, std::thread::hardware_concurrency());
+    const auto threads = std::min<size_t>({ maxThreads, cores, pending.size() });
+    std::vector<std::thread> workers;
+    try
+    {
+        while (workers.size() + 1 < threads)
+            workers.emplace_back(work);
+    }
+    catch (const std::system_error&)
+    {
+        // No more threads to be had: the ones running and this one share the rest.
+    }
+    work();
+    for (auto& worker : workers)
+        worker.join();
+}
 } // namespace
+
+void Paths::prefetchImages(const juce::StringArray& archivePaths)
+{
+    auto pending = undecodedImages(archivePaths);
+    decodeSideBySide(pending);
+    for (const auto& decoded : pending)
+        if (decoded.image.isValid())
+            juce::ImageCache::addImageToCache(decoded.image, decoded.key);
+}
 
 juce::Image Paths::fetchImage(const juce::String& archivePath)
 {
@@ -53,12 +155,12 @@ juce::Image Paths::fetchImage(const juce::String& archivePath)
     const auto decoded = [&image](const juce::File& file)
     {
         // One decoded image per file, shared as the framework's own cache shares it.
-        image = juce::ImageCache::getFromHashCode(file.hashCode64());
+        image = juce::ImageCache::getFromHashCode(cacheKeyOf(file));
         if (image.isNull())
         {
             const auto bytes = contentOf(file);
             image = kvx::PngDecoder::Decode(bytes.getData(), bytes.getSize());
-            juce::ImageCache::addImageToCache(image, file.hashCode64());
+            juce::ImageCache::addImageToCache(image, cacheKeyOf(file));
         }
         return image.isValid();
     };

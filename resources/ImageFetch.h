@@ -11,6 +11,12 @@ namespace Paths
 // the archive is missing, has no such entry or can no longer be read.
 juce::Image fetchImage(const juce::String& archivePath);
 
+// Decodes the entries' images side by side on worker threads and puts them in the image cache
+// that fetchImage reads, so the fetches that follow find them decoded. An entry that does not
+// decode is left to fetchImage, which extracts it again and lists it as damaged as ever. Waits
+// for its workers: message thread only.
+void prefetchImages(const juce::StringArray& archivePaths);
+
 // The entry's cached file (for the SVG loader); an empty File in the same cases.
 juce::File fetchSvgFile(const juce::String& archivePath);
 

@@ -2,6 +2,7 @@
 
 #include "engine/parameters/StateNodes.h"
 #include "gui/toolkit/ComponentTree.h"
+#include "gui/toolkit/LargeImages.h"
 #include "gui/toolkit/StyleSheetColours.h"
 #include "processor/PluginProcessor.h"
 #include "resources/ImageFetch.h"
@@ -24,6 +25,14 @@ const SkinColours skinColours[] {
     { juce::Colours::red, StyleSheet::Gold, StyleSheet::DarkGold },
     { juce::Colours::red, StyleSheet::Orange, StyleSheet::Orange },
 };
+
+// The editor's first fetch: the large images of its skin are decoded side by side before it, so
+// the sections and looks find them decoded instead of decoding them one after another.
+juce::Image firstImage(const juce::ValueTree& settings)
+{
+    LargeImages::prefetch(static_cast<StyleSheet2::Skin>(static_cast<int>(settings[Nodes::EditorSkin])));
+    return Paths::fetchImage(LargeImages::editorBackground);
+}
 } // namespace
 
 Morvex3AudioProcessorEditor::Morvex3AudioProcessorEditor(Morvex3AudioProcessor& owner)
@@ -31,7 +40,7 @@ Morvex3AudioProcessorEditor::Morvex3AudioProcessorEditor(Morvex3AudioProcessor& 
       processor(owner),
       parameters(owner.getValueTreeState()),
       userSettings(owner.getUserSettings()),
-      background(Paths::fetchImage("Backgrounds/Orange/Morvex_background_orange.png")),
+      background(firstImage(*userSettings)),
       root(parameters, owner, *this, userSettings)
 {
     skinListener.tree = userSettings.get();
@@ -116,5 +125,7 @@ void Morvex3AudioProcessorEditor::setNewSkin(StyleSheet2::Skin skin)
         lookAndFeel.setColour(juce::TextButton::textColourOffId, colours.buttonText);
         lookAndFeel.setColour(juce::PopupMenu::highlightedBackgroundColourId, colours.popupHighlight);
     }
+    // A skin shown for the first time brings backdrops of its own, decoded side by side here.
+    LargeImages::prefetch(skin);
     callOnAllChildren<Morvex_GUI_Base>(*this, [skin](Morvex_GUI_Base* base) { base->applySkin(skin); });
 }

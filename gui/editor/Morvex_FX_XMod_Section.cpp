@@ -3,23 +3,10 @@
 #include "gui/editor/ButtonColours.h"
 #include "gui/editor/Morvex_Parameter_Display.h"
 #include "gui/toolkit/ComponentTree.h"
+#include "gui/toolkit/LargeImages.h"
 #include "gui/toolkit/StyleSheetColours.h"
 #include "processor/PluginProcessor.h"
 #include "resources/ImageFetch.h"
-
-namespace
-{
-const char* backgroundOf(StyleSheet2::Skin skin)
-{
-    switch (skin)
-    {
-        case StyleSheet2::MKI: return "Backgrounds/White/Morvex_fx_section_white.png";
-        case StyleSheet2::MKII: return "Backgrounds/Black/Morvex_fx_section_black.png";
-        case StyleSheet2::MKIII: return "Backgrounds/Orange/Morvex_fx_section_orange.png";
-    }
-    return nullptr;
-}
-} // namespace
 
 Morvex_FX_XMod_Section::Morvex_FX_XMod_Section(juce::AudioProcessorValueTreeState& parameters,
                                                juce::AudioProcessorEditor& ownerEditor, Morvex3AudioProcessor& processor,
@@ -31,7 +18,7 @@ Morvex_FX_XMod_Section::Morvex_FX_XMod_Section(juce::AudioProcessorValueTreeStat
       reverbPanel(parameters, ownerEditor, xmodPanel, processor.getProcessorData()),
       distortionPanel(parameters, ownerEditor, xmodPanel, processor.getProcessorData())
 {
-    background.setImage(Paths::fetchImage("Backgrounds/Orange/Morvex_fx_section_orange.png"));
+    background.setImage(Paths::fetchImage(LargeImages::effectsSectionBackground(StyleSheet2::MKIII)));
     for (auto* child : std::initializer_list<juce::Component*> { &distortionPanel, &delayPanel, &reverbPanel,
                                                                  &xmodPanel, &collapseButton })
         addAndMakeVisible(child);
@@ -89,7 +76,7 @@ void Morvex_FX_XMod_Section::resized()
 
 void Morvex_FX_XMod_Section::skinChanged(StyleSheet2::Skin skin)
 {
-    const auto* path = backgroundOf(skin);
+    const auto* path = LargeImages::effectsSectionBackground(skin);
     background.setImage(path != nullptr ? Paths::fetchImage(path) : juce::Image());
     ButtonColours::applyBackdropColours(collapseButton, skin);
     repaint();

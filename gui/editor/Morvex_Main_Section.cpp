@@ -4,6 +4,7 @@
 #include "gui/editor/ButtonColours.h"
 #include "gui/editor/KV_PluginSettingsDialogue.h"
 #include "gui/toolkit/ComponentTree.h"
+#include "gui/toolkit/LargeImages.h"
 #include "gui/toolkit/Morvex_UPB_StyleSheet.h"
 #include "patches/PatchIdentifiers.h"
 #include "processor/PluginProcessor.h"
@@ -13,17 +14,6 @@ namespace
 {
 namespace Nodes = Constants::StateNodes;
 namespace Patch = Constants::PatchIdentifiers;
-
-const char* backgroundOf(StyleSheet2::Skin skin)
-{
-    switch (skin)
-    {
-        case StyleSheet2::MKI: return "Backgrounds/White/Morvex_main_section_white.png";
-        case StyleSheet2::MKII: return "Backgrounds/Black/Morvex_main_section_black.png";
-        case StyleSheet2::MKIII: return "Backgrounds/Orange/Morvex_main_section_orange.png";
-    }
-    return nullptr;
-}
 } // namespace
 
 Morvex_Main_Section::Morvex_Main_Section(juce::AudioProcessorValueTreeState& parameters,
@@ -47,7 +37,7 @@ Morvex_Main_Section::Morvex_Main_Section(juce::AudioProcessorValueTreeState& par
       xmodPanel(xmod),
       settingsButton(Paths::fetchSvgFile("cogglyph.svg"))
 {
-    background.setImage(Paths::fetchImage("Backgrounds/Orange/Morvex_main_section_orange.png"));
+    background.setImage(Paths::fetchImage(LargeImages::mainSectionBackground(StyleSheet2::MKIII)));
     settingsButton.setColours(juce::Colours::yellow, juce::Colours::white);
 
     for (auto* child : std::initializer_list<juce::Component*> { &sampleHoldPanel, &subOscPanel, &vcoPanel1, &vcoPanel2,
@@ -143,7 +133,7 @@ void Morvex_Main_Section::resized()
 
 void Morvex_Main_Section::skinChanged(StyleSheet2::Skin skin)
 {
-    const auto* path = backgroundOf(skin);
+    const auto* path = LargeImages::mainSectionBackground(skin);
     background.setImage(path != nullptr ? Paths::fetchImage(path) : juce::Image());
     settingsButton.setColours(ButtonColours::pressedOnBackdrop(skin), ButtonColours::onBackdrop(skin));
     repaint();

@@ -6,6 +6,7 @@
 #include "gui/panels/Morvex_XMod_Panel.h"
 #include "gui/panels/PanelPlacement.h"
 #include "gui/toolkit/KVJuce_UPB_AlertManager.h"
+#include "gui/toolkit/LargeImages.h"
 #include "processor/PluginProcessor.h"
 #include "resources/ImageFetch.h"
 
@@ -46,7 +47,7 @@ KV_MacroProcessorParameter* macroParameter(juce::AudioProcessorValueTreeState& s
 
 Morvex_Macros_Panel::Macro::Macro(juce::AudioProcessorValueTreeState& state, juce::ValueTree& macroGUIState, int index)
     : parameterID(*macroIDs[index]),
-      knob(Paths::fetchImage("MX3_effects_knob.png"), 127, false),
+      knob(Paths::fetchImage(LargeImages::effectsKnob), 127, false),
       handle(macroGUIState),
       nameDisplay(macroParameter(state, parameterID), macroGUIState)
 {

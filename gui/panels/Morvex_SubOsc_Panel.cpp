@@ -5,6 +5,7 @@
 #include "gui/panels/Morvex_XMod_Panel.h"
 #include "gui/panels/SliderTravel.h"
 #include "gui/panels/UndolessAttachments.h"
+#include "gui/toolkit/LargeImages.h"
 #include "gui/toolkit/StyleSheetColours.h"
 #include "resources/ImageFetch.h"
 
@@ -17,7 +18,7 @@ constexpr int barThickness = 8;
 Morvex_SubOsc_Panel::Morvex_SubOsc_Panel(juce::AudioProcessorValueTreeState& state, juce::AudioProcessorEditor& owner,
                                          Morvex_XMod_Panel& xmod)
     : Morvex_Panel_With_Modded_Params(state, owner, xmod),
-      octave(Paths::fetchImage("Octave-rocker-3D.png"), 99, false)
+      octave(Paths::fetchImage(LargeImages::octaveRocker), 99, false)
 {
     noiseLookAndFeel.onImage = Paths::fetchImage("Noise_switch-white-41x61.png");
     noiseLookAndFeel.offImage = Paths::fetchImage("Noise_switch-pink-41x61.png");

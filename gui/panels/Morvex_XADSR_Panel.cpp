@@ -3,6 +3,7 @@
 #include "engine/parameters/ModulatorParameters.h"
 #include "engine/parameters/ParameterIDs.h"
 #include "gui/panels/PanelPlacement.h"
+#include "gui/toolkit/LargeImages.h"
 #include "resources/ImageFetch.h"
 
 namespace Layout = PanelLayout::xmod;
@@ -10,8 +11,8 @@ namespace Layout = PanelLayout::xmod;
 Morvex_XADSR_Panel::Morvex_XADSR_Panel(juce::AudioProcessorValueTreeState& state, juce::AudioProcessorEditor& owner,
                                        const juce::String& focusedID)
     : Morvex_XMod_Panel_Base(state, owner, focusedID, Morvex_XMod_Parameter_Display::envelope),
-      amount(Paths::fetchImage("MX3_effects_knob.png")),
-      velocity(Paths::fetchImage("MX3_effects_knob.png")),
+      amount(Paths::fetchImage(LargeImages::effectsKnob)),
+      velocity(Paths::fetchImage(LargeImages::effectsKnob)),
       attack(Paths::fetchImage("Slider Tops/Black slider top.png")),
       decay(Paths::fetchImage("Slider Tops/Black slider top.png")),
       sustainLevel(Paths::fetchImage("Slider Tops/Black slider top.png")),

@@ -1,12 +1,13 @@
 #include "gui/toolkit/BaseLookImages.h"
 
+#include "gui/toolkit/LargeImages.h"
 #include "gui/toolkit/SharedPerImageHandle.h"
 #include "resources/ImageFetch.h"
 
 BaseLookImages::BaseLookImages()
-    : effectsKnob(Paths::fetchImage("MX3_effects_knob.png")),
-      effectsKnobShadow(Paths::fetchImage("MX3_effects_knob_shadow.png")),
-      vintageKnob(Paths::fetchImage("MX3-Vintage-knob-3200.png")),
+    : effectsKnob(Paths::fetchImage(LargeImages::effectsKnob)),
+      effectsKnobShadow(Paths::fetchImage(LargeImages::effectsKnobShadow)),
+      vintageKnob(Paths::fetchImage(LargeImages::vintageKnob)),
       squareToggleOn(Paths::fetchImage("CF button-on.png")),
       squareToggleOff(Paths::fetchImage("CF button-off.png")),
       rectangleToggleOn(Paths::fetchImage("Undo-btn-on.png")),

@@ -37,11 +37,13 @@ inline juce::MemoryBlock textBytes(const char* text)
     return juce::MemoryBlock(text, std::strlen(text));
 }
 
-using EntryList = std::initializer_list<std::pair<juce::String, juce::MemoryBlock>>;
+using Entry = std::pair<juce::String, juce::MemoryBlock>;
+using EntryList = std::initializer_list<Entry>;
 
 // Packs the entries with the project's writer; fails the test when the writer refuses.
-inline juce::File writeArchive(const juce::File& target, EntryList entries,
-                               kvx::CPTWriter::Form form = kvx::CPTWriter::Form::enciphered)
+template <typename Entries>
+juce::File writeArchive(const juce::File& target, const Entries& entries,
+                        kvx::CPTWriter::Form form = kvx::CPTWriter::Form::enciphered)
 {
     kvx::CPTWriter writer;
     for (const auto& [path, data] : entries)
@@ -52,6 +54,12 @@ inline juce::File writeArchive(const juce::File& target, EntryList entries,
     const auto written = writer.Write(target, form);
     EXPECT_TRUE(written.wasOk()) << written.getErrorMessage();
     return target;
+}
+
+inline juce::File writeArchive(const juce::File& target, EntryList entries,
+                               kvx::CPTWriter::Form form = kvx::CPTWriter::Form::enciphered)
+{
+    return writeArchive<EntryList>(target, entries, form);
 }
 
 // A written archive opened as plain bytes, so a test can damage the header or the index where the
