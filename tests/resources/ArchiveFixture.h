@@ -5,6 +5,7 @@
 #include "tools/cpt/CPTWriter.h"
 
 #include <gtest/gtest.h>
+#include <juce_graphics/juce_graphics.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -30,6 +31,14 @@ inline std::vector<std::uint8_t> bytesOf(const juce::MemoryBlock& block)
 {
     const auto* data = static_cast<const std::uint8_t*>(block.getData());
     return block.isEmpty() ? std::vector<std::uint8_t>() : std::vector<std::uint8_t>(data, data + block.getSize());
+}
+
+// The image as the artwork tool packs it.
+inline juce::MemoryBlock pngBytes(const juce::Image& image)
+{
+    juce::MemoryOutputStream stream;
+    juce::PNGImageFormat().writeImageToStream(image, stream);
+    return stream.getMemoryBlock();
 }
 
 inline juce::MemoryBlock textBytes(const char* text)

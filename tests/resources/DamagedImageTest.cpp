@@ -13,13 +13,6 @@ namespace
 {
 using kvx::ArchiveDamage::Kind;
 
-juce::MemoryBlock pngBytes(const juce::Image& image)
-{
-    juce::MemoryOutputStream stream;
-    juce::PNGImageFormat().writeImageToStream(image, stream);
-    return stream.getMemoryBlock();
-}
-
 // A gradient with an alpha ramp, so every channel of every pixel counts.
 juce::Image gradient(juce::Image::PixelFormat format, int width, int height)
 {

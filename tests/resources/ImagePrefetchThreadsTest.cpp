@@ -11,13 +11,6 @@ namespace
 {
 using kvx::ArchiveDamage::Kind;
 
-juce::MemoryBlock pngBytes(const juce::Image& image)
-{
-    juce::MemoryOutputStream stream;
-    juce::PNGImageFormat().writeImageToStream(image, stream);
-    return stream.getMemoryBlock();
-}
-
 // Every pixel differs from its neighbours and from the other images', alpha included.
 juce::Image pattern(juce::Image::PixelFormat format, int width, int height, int salt)
 {
