@@ -68,7 +68,7 @@ void measure_saw_and_pulse_blocks (benchmark::State& state, Oscillator& osc)
 void BM_SawPulseOscillator (benchmark::State& state)
 {
     Osc osc;
-    osc.set_wavetable (dsp::SawWavetable::get().segments());
+    osc.set_wavetable (dsp::SawWavetable::get().data());
     osc.set_max_pitch (dsp::osc_pitch::compute_max_pitch (osc_rate, 440.0f));
     osc.set_pitch (60 * 5461);
     measure_saw_and_pulse_blocks (state, osc);
@@ -79,7 +79,7 @@ void BM_HardSyncOscillator (benchmark::State& state)
 {
     const int32_t max_pitch = dsp::osc_pitch::compute_max_pitch (osc_rate, 440.0f);
     SyncOsc osc;
-    osc.set_tables (dsp::SawWavetable::get().segments(), dsp::SyncStepTable::get().data());
+    osc.set_tables (dsp::SawWavetable::get().data(), dsp::SyncStepTable::get().data());
     osc.set_max_pitch (max_pitch);
     osc.set_master_pitch (48 * 5461);
     osc.set_pitch (55 * 5461);

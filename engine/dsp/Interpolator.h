@@ -8,8 +8,7 @@ namespace dsp::Interpolator
 // t is the position between the two as a 32-bit fraction.
 struct CubicHermite
 {
-    // The cubic of one table interval in Horner form. Tables that are read
-    // often keep these per sample, so a reading needs no differences.
+    // The cubic of one table interval in Horner form.
     struct Segment
     {
         int32_t x0, c1, c2, c3;

@@ -17,7 +17,7 @@ class OscSyncWavetableSub
 public:
     using Slave = OscWavetableSub<Interp, MaxLog2, MinLog2, T, GuardBefore, GuardAfter>;
 
-    void set_tables (const typename Slave::Segment* wavetable, const T* step_table) noexcept
+    void set_tables (const T* wavetable, const T* step_table) noexcept
     {
         _slave.set_wavetable (wavetable);
         _step_table = step_table;

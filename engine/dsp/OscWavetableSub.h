@@ -14,14 +14,13 @@ namespace dsp
 // A band-limited saw and pulse oscillator reading a shared multi-level
 // wavetable with two readers: saw = reader A, pulse = A - B + offset, where
 // B trails A by the pulse width. Integer arithmetic throughout: 32.32 phases
-// in table samples, 16-bit samples. Reads the table as interpolation segments,
-// one per table sample, level by level. Owns no memory.
+// in table samples, 16-bit samples. Each reading interpolates the four samples
+// around its phase. Owns no memory.
 template <class Interp, int MaxLog2, int MinLog2, typename T, long GuardBefore, long GuardAfter>
 class OscWavetableSub
 {
 public:
     using Layout = WavetableData<MaxLog2, MinLog2, T, GuardBefore, GuardAfter>;
-    using Segment = typename Interp::Segment;
 
     // A width request as the owner hands it over: width word and pulse offset.
     struct PulseWidth
@@ -37,11 +36,11 @@ public:
         }
     };
 
-    // Layout::num_levels levels of Layout::level_length segments, level 0 first.
-    void set_wavetable (const Segment* segments) noexcept
+    // A table in Layout's form.
+    void set_wavetable (const T* table) noexcept
     {
-        _segments = segments;
-        _level_segments = segments + _level * Layout::level_length;
+        _table = table;
+        _level_samples = table + Layout::_table_index[(size_t) _level];
     }
 
     void set_max_pitch (int32_t max_pitch) noexcept { _max_pitch = max_pitch; }
@@ -57,7 +56,7 @@ public:
         const int64_t extra = octaves - level;
 
         _level = level;
-        _level_segments = _segments + level * Layout::level_length;
+        _level_samples = _table + Layout::_table_index[(size_t) level];
         _table_size_log2 = Layout::_table_size_log2[(size_t) level];
         _table_size = Layout::_table_size[(size_t) level];
         _index_mask = _table_size - 1;
@@ -85,7 +84,7 @@ public:
     // alias the members.
     void process_block (T* saw, T* pulse, int64_t n) noexcept
     {
-        const Segment* segments = _level_segments;
+        const T* samples = _level_samples;
         const int64_t index_mask = _index_mask;
         const uint64_t mask = phase_mask();
         const uint64_t step = _step;
@@ -96,12 +95,12 @@ public:
             if (n >= 8 && wavetable_lanes::available())
             {
                 i = n & ~int64_t { 7 };
-                wavetable_lanes::read_saw_pulse (segments, phase_a, phase_b, step, mask, offset, saw, pulse, i);
+                wavetable_lanes::read_saw_pulse (samples, phase_a, phase_b, step, mask, offset, saw, pulse, i);
             }
         for (; i < n; ++i)
         {
-            const int32_t a = read (segments, index_mask, phase_a);
-            const int32_t b = read (segments, index_mask, phase_b);
+            const int32_t a = read (samples, index_mask, phase_a);
+            const int32_t b = read (samples, index_mask, phase_b);
             saw[i] = static_cast<T> (a);
             pulse[i] = static_cast<T> (a + offset - b);
             phase_a = (phase_a + step) & mask;
@@ -151,9 +150,9 @@ public:
 
     uint64_t phase_of (uint32_t normalised) const noexcept { return static_cast<uint64_t> (normalised) << _table_size_log2; }
     uint64_t phase_b_of (uint64_t phase_a) const noexcept { return wrap (phase_a - pw_offset_in_phase (_pw)); }
-    int32_t read_a (uint64_t phase) const noexcept { return read (_level_segments, _index_mask, phase); }
-    int32_t read_b (uint64_t phase) const noexcept { return read (_level_segments, _index_mask, phase); }
-    int32_t first_sample() const noexcept { return _level_segments[0].x0; }
+    int32_t read_a (uint64_t phase) const noexcept { return read (_level_samples, _index_mask, phase); }
+    int32_t read_b (uint64_t phase) const noexcept { return read (_level_samples, _index_mask, phase); }
+    int32_t first_sample() const noexcept { return _level_samples[0]; }
 
     int32_t get_level() const noexcept { return _level; }
     uint64_t get_step() const noexcept { return _step; }
@@ -165,10 +164,10 @@ private:
     uint64_t phase_mask() const noexcept { return (static_cast<uint64_t> (_table_size) << 32) - 1; }
     uint64_t wrap (uint64_t phase) const noexcept { return phase & phase_mask(); }
 
-    static int32_t read (const Segment* level, int64_t index_mask, uint64_t phase) noexcept
+    static int32_t read (const T* level, int64_t index_mask, uint64_t phase) noexcept
     {
         const int64_t i = static_cast<int64_t> (phase >> 32) & index_mask;
-        return Interp::evaluate (level[i], static_cast<uint32_t> (phase));
+        return Interp::evaluate (Interp::segment (level + i), static_cast<uint32_t> (phase));
     }
 
     int32_t _max_pitch = 0;
@@ -181,8 +180,8 @@ private:
     uint64_t _phase = 0;
     uint64_t _phase_b = (static_cast<uint64_t> (Layout::level_length) << 32) - (uint64_t { 0x80000000u } << MinLog2);
     uint64_t _step = 0;
-    const Segment* _segments = nullptr;
-    const Segment* _level_segments = nullptr;
+    const T* _table = nullptr;
+    const T* _level_samples = nullptr;
 };
 
 } // namespace dsp

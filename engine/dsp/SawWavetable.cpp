@@ -88,11 +88,6 @@ SawWavetable::SawWavetable()
         s[length] = s[0];
         s[length + 1] = s[1];
     }
-
-    segmentTable.reserve ((size_t) (SawTableLayout::num_levels * length));
-    for (int level = 0; level <= max_level; ++level)
-        for (int n = 0; n < length; ++n)
-            segmentTable.push_back (Interpolator::CubicHermite::segment (level_start (level) + n));
 }
 
 } // namespace dsp

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "engine/dsp/Interpolator.h"
 #include "engine/dsp/LargePageMemory.h"
 #include "engine/dsp/WavetableData.h"
 
@@ -10,27 +9,24 @@ namespace dsp
 {
 // The band-limited saw levels every oscillator reads. Level 12 is the naive
 // saw; level L below it keeps 2^(L-1) harmonics, the last with its cosine
-// part only. Also kept as the oscillators read it: one interpolation segment
-// per sample (16 bytes each, 832 KiB in all), which saves each reading the
-// differences of four samples. Built once per process on first use and
-// read-only afterwards.
+// part only. The oscillators work out each reading's interpolation segment
+// from four samples: the 16-bit table (104 KiB) stays in the core's cache,
+// where a table of segments (832 KiB) would not. Built once per process on
+// first use and read-only afterwards.
 class SawWavetable
 {
 public:
     using Layout = SawTableLayout;
-    using Segment = Interpolator::CubicHermite::Segment;
 
     static const SawWavetable& get();
 
+    // Level L's samples start at Layout::_table_index[L].
     const short* data() const noexcept { return samples.data(); }
-    // Level L's segments start at L * Layout::level_length.
-    const Segment* segments() const noexcept { return segmentTable.data(); }
 
 private:
     SawWavetable();
 
-    std::vector<short> samples;
-    std::vector<Segment, LargePageAllocator<Segment>> segmentTable;
+    std::vector<short, LargePageAllocator<short>> samples;
 };
 
 } // namespace dsp

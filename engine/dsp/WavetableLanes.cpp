@@ -10,8 +10,6 @@ namespace
 {
 #define MORVEX_AVX2 __attribute__ ((target ("avx2")))
 
-using Segment = Interpolator::CubicHermite::Segment;
-
 // The high 32 bits of signed c times unsigned f, per 32-bit lane: the unsigned products of
 // the even and the odd lanes, less f where c is negative. fOdd is f shifted down by 32.
 MORVEX_AVX2 inline __m256i high_product (__m256i c, __m256i f, __m256i fOdd) noexcept
@@ -29,27 +27,45 @@ struct Fetched
     __m256i x0, c1, c2, c3, fraction;
 };
 
+// v / 2 as C++ divides, towards zero.
+MORVEX_AVX2 inline __m256i halved (__m256i v) noexcept
+{
+    return _mm256_srai_epi32 (_mm256_add_epi32 (v, _mm256_srli_epi32 (v, 31)), 1);
+}
+
+// Four 16-bit samples from p, widened to 32 bits.
+MORVEX_AVX2 inline __m128i widened (const char* p) noexcept
+{
+    return _mm_cvtepi16_epi32 (_mm_loadl_epi64 (reinterpret_cast<const __m128i*> (p)));
+}
+
 // Phases of samples {0, 1, 4, 5} in low and {2, 3, 6, 7} in high: the in-lane shuffles below
-// then give fractions and indices in sample order.
-MORVEX_AVX2 inline Fetched fetch (const Segment* level, __m256i low, __m256i high) noexcept
+// then give fractions and indices in sample order. Each reading's four samples x[-1] .. x[2]
+// load as one 64-bit word and widen to 32 bits; Interpolator::CubicHermite::segment then
+// runs in every lane.
+MORVEX_AVX2 inline Fetched fetch (const short* level, __m256i low, __m256i high) noexcept
 {
     const __m256 l = _mm256_castsi256_ps (low), h = _mm256_castsi256_ps (high);
     Fetched r;
     r.fraction = _mm256_castps_si256 (_mm256_shuffle_ps (l, h, _MM_SHUFFLE (2, 0, 2, 0)));
-    const __m256i byteOffsets = _mm256_slli_epi32 (_mm256_castps_si256 (_mm256_shuffle_ps (l, h, _MM_SHUFFLE (3, 1, 3, 1))), 4);
+    const __m256i byteOffsets = _mm256_slli_epi32 (_mm256_castps_si256 (_mm256_shuffle_ps (l, h, _MM_SHUFFLE (3, 1, 3, 1))), 1);
     alignas (32) uint32_t offsets[8];
     _mm256_store_si256 ((__m256i*) offsets, byteOffsets);
-    const auto* base = reinterpret_cast<const char*> (level);
-    const auto load = [base] (uint32_t offset) { return _mm_loadu_si128 (reinterpret_cast<const __m128i*> (base + offset)); };
+    const auto* base = reinterpret_cast<const char*> (level - 1);
     __m256i s[4];
     for (int k = 0; k < 4; ++k)
-        s[k] = _mm256_inserti128_si256 (_mm256_castsi128_si256 (load (offsets[k])), load (offsets[k + 4]), 1);
+        s[k] = _mm256_inserti128_si256 (_mm256_castsi128_si256 (widened (base + offsets[k])), widened (base + offsets[k + 4]), 1);
     const __m256i t0 = _mm256_unpacklo_epi32 (s[0], s[1]), t1 = _mm256_unpacklo_epi32 (s[2], s[3]);
     const __m256i t2 = _mm256_unpackhi_epi32 (s[0], s[1]), t3 = _mm256_unpackhi_epi32 (s[2], s[3]);
-    r.x0 = _mm256_unpacklo_epi64 (t0, t1);
-    r.c1 = _mm256_unpackhi_epi64 (t0, t1);
-    r.c2 = _mm256_unpacklo_epi64 (t2, t3);
-    r.c3 = _mm256_unpackhi_epi64 (t2, t3);
+    const __m256i xm1 = _mm256_unpacklo_epi64 (t0, t1);
+    const __m256i x0 = _mm256_unpackhi_epi64 (t0, t1);
+    const __m256i x1 = _mm256_unpacklo_epi64 (t2, t3);
+    const __m256i x2 = _mm256_unpackhi_epi64 (t2, t3);
+    r.x0 = x0;
+    r.c1 = halved (_mm256_sub_epi32 (x1, xm1));
+    const __m256i fall = _mm256_sub_epi32 (x0, x1);
+    r.c3 = _mm256_add_epi32 (_mm256_add_epi32 (r.c1, halved (_mm256_sub_epi32 (x2, x0))), _mm256_add_epi32 (fall, fall));
+    r.c2 = _mm256_sub_epi32 (_mm256_sub_epi32 (_mm256_sub_epi32 (x1, x0), r.c1), r.c3);
     return r;
 }
 
@@ -73,7 +89,7 @@ MORVEX_AVX2 inline __m256i phases (uint64_t p, uint64_t step, uint64_t mask, int
     return _mm256_set_epi64x (at (d), at (c), at (b), at (a));
 }
 
-MORVEX_AVX2 void read_avx2 (const Segment* level, uint64_t& phase_a, uint64_t& phase_b, uint64_t step,
+MORVEX_AVX2 void read_avx2 (const short* level, uint64_t& phase_a, uint64_t& phase_b, uint64_t step,
                             uint64_t mask, int32_t pulse_offset, short* saw, short* pulse, int64_t n) noexcept
 {
     __m256i aLow = phases (phase_a, step, mask, 0, 1, 4, 5), aHigh = phases (phase_a, step, mask, 2, 3, 6, 7);
@@ -110,7 +126,7 @@ bool available() noexcept
     return cpu::hasAvx2();
 }
 
-void read_saw_pulse (const Segment* level, uint64_t& phase_a, uint64_t& phase_b, uint64_t step, uint64_t mask,
+void read_saw_pulse (const short* level, uint64_t& phase_a, uint64_t& phase_b, uint64_t step, uint64_t mask,
                      int32_t pulse_offset, short* saw, short* pulse, int64_t n) noexcept
 {
     read_avx2 (level, phase_a, phase_b, step, mask, pulse_offset, saw, pulse, n);

@@ -12,7 +12,7 @@ int16_t* sixteenBit (WorkBufferBank& bank, int slot) { return reinterpret_cast<i
 
 GeneratorStage::GeneratorStage()
 {
-    const auto* saw = dsp::SawWavetable::get().segments();
+    const auto* saw = dsp::SawWavetable::get().data();
     _osc1.set_wavetable (saw);
     _osc2.set_tables (saw, dsp::SyncStepTable::get().data());
     _osc3.set_wavetable (saw);

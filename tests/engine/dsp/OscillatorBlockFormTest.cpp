@@ -82,14 +82,14 @@ Samples render (const Run& run, Setup setup, Render renderBlock)
 
 void setUpPlain (Osc& osc)
 {
-    osc.set_wavetable (dsp::SawWavetable::get().segments());
+    osc.set_wavetable (dsp::SawWavetable::get().data());
     osc.set_max_pitch (maxPitch);
 }
 
 // A slave a fifth and a bit above a master whose cycle ends every few hundred samples.
 void setUpSynced (SyncOsc& osc)
 {
-    osc.set_tables (dsp::SawWavetable::get().segments(), dsp::SyncStepTable::get().data());
+    osc.set_tables (dsp::SawWavetable::get().data(), dsp::SyncStepTable::get().data());
     osc.set_max_pitch (maxPitch);
     osc.set_master_pitch (pitchOf (6.5));
     osc.align (0x40000000u);

@@ -40,7 +40,7 @@ protected:
     Osc make (double rate, int32_t pitch)
     {
         Osc osc;
-        osc.set_wavetable (dsp::SawWavetable::get().segments());
+        osc.set_wavetable (dsp::SawWavetable::get().data());
         osc.set_max_pitch (compute_max_pitch (static_cast<float> (rate), 440.0f));
         osc.set_pitch (pitch);
         return osc;
@@ -185,12 +185,12 @@ protected:
     void set_up (int32_t below_five_octaves, bool sync_on = true)
     {
         const int32_t m = compute_max_pitch (static_cast<float> (rate), 440.0f);
-        master.set_wavetable (dsp::SawWavetable::get().segments());
+        master.set_wavetable (dsp::SawWavetable::get().data());
         master.set_max_pitch (m);
         master_pitch = m - 5 * octave - below_five_octaves;
         master.set_pitch (master_pitch);
 
-        slave.set_tables (dsp::SawWavetable::get().segments(), dsp::SyncStepTable::get().data());
+        slave.set_tables (dsp::SawWavetable::get().data(), dsp::SyncStepTable::get().data());
         slave.set_max_pitch (m);
         slave.set_pitch (master_pitch + static_cast<int32_t> (std::lround (std::log2 (1.5) * octave)));
         slave.set_master_pitch (master_pitch);
