@@ -1,5 +1,6 @@
 #include "patches/KV_GzipHandler.h"
 
+#include "patches/KV_InflatingBuffer.h"
 #include "patches/KV_ReadableTree.h"
 #include "patches/KV_SafeFileWriter.h"
 #include "patches/RegularFile.h"
@@ -8,14 +9,13 @@
 
 namespace
 {
-constexpr int windowBits = 15; // zlib wrapper, 32 KiB window
 constexpr int memoryLevel = 8;
 
 bool compress (const void* input, size_t inputSize, juce::MemoryBlock& output)
 {
     z_stream stream {};
 
-    if (deflateInit2 (&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, windowBits, memoryLevel, Z_DEFAULT_STRATEGY) != Z_OK)
+    if (deflateInit2 (&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, KV_InflatingBuffer::windowBits, memoryLevel, Z_DEFAULT_STRATEGY) != Z_OK)
         return false;
 
     output.setSize (deflateBound (&stream, (uLong) inputSize));

@@ -4,7 +4,6 @@
 
 namespace
 {
-constexpr int windowBits = 15; // zlib wrapper, 32 KiB window
 constexpr size_t chunk = 64 * 1024;
 } // namespace
 

@@ -11,6 +11,8 @@
 class KV_InflatingBuffer
 {
 public:
+    static constexpr int windowBits = 15; // zlib wrapper, 32 KiB window
+
     explicit KV_InflatingBuffer (const juce::MemoryBlock& compressed);
     ~KV_InflatingBuffer();
 

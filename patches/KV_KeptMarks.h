@@ -23,8 +23,6 @@ public:
     // as an int; an alpha below 0 removes the node's rank.
     void applyTo (juce::ValueTree& library) const;
 
-    const juce::File& getFile() const noexcept { return file; }
-
 private:
     bool store() const;
 

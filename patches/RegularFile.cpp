@@ -22,32 +22,36 @@ public:
 
     const int fd;
 };
-} // namespace
 
-bool RegularFile::isRegular (const juce::File& file)
+// Without O_NONBLOCK, opening a FIFO waits for a writer; the type is checked on what
+// was opened, so a swap after a check cannot slip through. The descriptor is -1 when
+// the file is not a regular file of at most maxBytes that opens for reading.
+Descriptor openRegular (const juce::File& file, juce::int64 maxBytes, struct stat& info)
 {
-    struct stat info {};
-    return file != juce::File() && ::stat (file.getFullPathName().toRawUTF8(), &info) == 0 && S_ISREG (info.st_mode);
+    const int fd = file == juce::File() ? -1 : ::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+
+    if (fd >= 0 && (::fstat (fd, &info) != 0 || ! S_ISREG (info.st_mode) || info.st_size > maxBytes))
+    {
+        ::close (fd);
+        return Descriptor (-1);
+    }
+
+    return Descriptor (fd);
 }
+} // namespace
 
 bool RegularFile::opens (const juce::File& file, juce::int64 maxBytes)
 {
     struct stat info {};
-    const Descriptor opened (file == juce::File() ? -1 : ::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    return opened.fd >= 0 && ::fstat (opened.fd, &info) == 0 && S_ISREG (info.st_mode) && info.st_size <= maxBytes;
+    return openRegular (file, maxBytes, info).fd >= 0;
 }
 
 std::optional<juce::MemoryBlock> RegularFile::read (const juce::File& file, juce::int64 maxBytes)
 {
-    if (file == juce::File())
-        return std::nullopt;
-
-    // Without O_NONBLOCK, opening a FIFO waits for a writer; the type is checked on
-    // what was opened, so a swap after a check cannot slip through.
-    const Descriptor opened (::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     struct stat info {};
+    const auto opened = openRegular (file, maxBytes, info);
 
-    if (opened.fd < 0 || ::fstat (opened.fd, &info) != 0 || ! S_ISREG (info.st_mode) || info.st_size > maxBytes)
+    if (opened.fd < 0)
         return std::nullopt;
 
     juce::MemoryBlock content ((size_t) info.st_size);

@@ -10,8 +10,6 @@
 class RegularFile
 {
 public:
-    static bool isRegular (const juce::File& file);
-
     // The whole content, or nothing when the file is not a regular file, is larger
     // than maxBytes or cannot be read.
     static std::optional<juce::MemoryBlock> read (const juce::File& file, juce::int64 maxBytes);
