@@ -5,9 +5,8 @@
 
 namespace
 {
-constexpr int copyRun = 256;
-// Runs are gathered into blocks of this size, each one write.
-constexpr size_t writeRun = 16384;
+// Each block read is one write.
+constexpr std::uint32_t writeRun = 16384;
 
 bool leavesFolder(const juce::String& entryPath)
 {
@@ -31,23 +30,12 @@ bool copyInto(kvx::Input& input, const juce::File& file)
     if (! stream.openedOk())
         return false;
     std::array<char, writeRun> block;
-    size_t filled = 0;
-    bool ended = false;
-    while (! ended)
+    // A read falls short only at the entry's end.
+    for (auto got = writeRun; got == writeRun;)
     {
-        ended = input.Eof();
-        if (! ended)
-        {
-            const auto got = input.Read(block.data() + filled, copyRun);
-            filled += got;
-            ended = got < copyRun;
-        }
-        if (filled > 0 && (ended || filled + copyRun > block.size()))
-        {
-            if (! stream.write(block.data(), filled))
-                return false;
-            filled = 0;
-        }
+        got = input.Read(block.data(), writeRun);
+        if (got > 0 && ! stream.write(block.data(), got))
+            return false;
     }
     return stream.getStatus().wasOk();
 }

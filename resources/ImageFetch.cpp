@@ -13,12 +13,9 @@
 
 namespace
 {
-// The entry's cached file when its bytes pass `usable`. A cached file that fails is extracted
-// again, since the disk may have damaged that copy alone; when the archive's own bytes fail too,
-// the entry is listed as damaged and never read again. An empty File when there is no such entry,
-// the archive or the cache folder cannot be used, or the entry is damaged.
-template <typename Usable>
-juce::File checkedFile(const juce::String& archivePath, Usable&& usable)
+// The entry's cached file as the archive has it, after telling the fetch hook: an empty File
+// when there is no such entry, the archive is missing or cannot be read, or the entry is damaged.
+juce::File cachedFileOf(const juce::String& archivePath)
 {
     if (Paths::onFetch)
         Paths::onFetch(archivePath);
@@ -27,9 +24,28 @@ juce::File checkedFile(const juce::String& archivePath, Usable&& usable)
         return {};
     try
     {
-        auto file = handle.archive->GetJuceFileForPath(archivePath);
-        if (file == juce::File() || usable(file))
-            return file;
+        return handle.archive->GetJuceFileForPath(archivePath);
+    }
+    catch (const kvx::Exception&)
+    {
+        // The archive went away or became unreadable after start-up: draw without the image.
+        return {};
+    }
+}
+
+// The entry's cached file when its bytes pass `usable`. A cached file that fails is extracted
+// again, since the disk may have damaged that copy alone; when the archive's own bytes fail too,
+// the entry is listed as damaged and never read again. An empty File when there is no such entry,
+// the archive or the cache folder cannot be used, or the entry is damaged.
+template <typename Usable>
+juce::File checkedFile(const juce::String& archivePath, Usable&& usable)
+{
+    auto file = cachedFileOf(archivePath);
+    if (file == juce::File() || usable(file))
+        return file;
+    auto& handle = *Paths::Images;
+    try
+    {
         file = handle.archive->ExtractAgain(archivePath);
         if (usable(file))
             return file;
@@ -39,7 +55,6 @@ juce::File checkedFile(const juce::String& archivePath, Usable&& usable)
     }
     catch (const kvx::Exception&)
     {
-        // The archive went away or became unreadable after start-up: draw without the image.
         return {};
     }
     handle.damagedEntries.add(archivePath);
@@ -76,19 +91,7 @@ std::vector<PendingImage> undecodedImages(const juce::StringArray& archivePaths)
         return pending;
     for (const auto& path : archivePaths)
     {
-        if (Paths::onFetch)
-            Paths::onFetch(path);
-        if (handle.damagedEntries.contains(path))
-            continue;
-        juce::File file;
-        try
-        {
-            file = handle.archive->GetJuceFileForPath(path);
-        }
-        catch (const kvx::Exception&)
-        {
-            continue;
-        }
+        const auto file = cachedFileOf(path);
         if (file == juce::File())
             continue;
         const auto key = cacheKeyOf(file);

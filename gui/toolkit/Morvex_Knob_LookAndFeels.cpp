@@ -59,7 +59,7 @@ void Morvex_SmallKnob_LookAndFeel::drawKnob(juce::Graphics& g, juce::Rectangle<i
     if (withShadow)
         drawFrame(g, shadowImage, frame, area);
     if (product != nullptr && product->getGlowAmount() > 0.0f)
-        drawXModGlow(g, x, y, width, height, sliderPos, product->getGlowAmount(), startAngle, endAngle, slider);
+        drawXModGlow(g, x, y, width, height, *product);
     if (product != nullptr && product->isMacroGradingShown())
         drawGrading(g, x, y, width, height, 5.0f, getMacroGradingColour());
     drawFrame(g, knobImage, frame, frameArea);
@@ -110,13 +110,10 @@ void Morvex_SmallKnob_LookAndFeel::drawXModCornerHighlights(juce::Graphics& g, j
 }
 
 // The frame for the glow amount is the one the control resolved when it took the amount.
-void Morvex_SmallKnob_LookAndFeel::drawXModGlow(juce::Graphics& g, int x, int y, int width, int height, float,
-                                                float, float, float, juce::Slider& slider)
+void Morvex_SmallKnob_LookAndFeel::drawXModGlow(juce::Graphics& g, int x, int y, int width, int height,
+                                                const KVJuce_Slider& product)
 {
-    auto* product = dynamic_cast<KVJuce_Slider*>(&slider);
-    if (product == nullptr)
-        return;
-    const auto& glow = product->getGlowFrame();
+    const auto& glow = product.getGlowFrame();
     g.drawImage(glow, x, y, width, height, 0, 0, glow.getWidth(), glow.getHeight());
 }
 

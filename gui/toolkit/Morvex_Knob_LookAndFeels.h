@@ -26,8 +26,7 @@ public:
     // Eleven ticks from 125 to 415 degrees around the knob, relative to the context's origin.
     void drawGrading(juce::Graphics& g, int x, int y, int width, int height, float thickness, juce::Colour colour);
     void drawXModCornerHighlights(juce::Graphics& g, juce::Component& slider);
-    void drawXModGlow(juce::Graphics& g, int x, int y, int width, int height, float sliderPos, float glowAmount,
-                      float startAngle, float endAngle, juce::Slider& slider);
+    void drawXModGlow(juce::Graphics& g, int x, int y, int width, int height, const KVJuce_Slider& product);
     // A 5-px band along the arc from the value to the value plus `amount`.
     void drawMacroCorona(juce::Graphics& g, int x, int y, int width, int height, float sliderPos, float amount,
                          float startAngle, float endAngle, juce::Slider& slider);

@@ -34,11 +34,12 @@ public:
 
     void paint(juce::Graphics&) override;
 
-    // Shows, one at a time, an alert with two buttons, one with three, one with a text field and
-    // one with a progress bar, calling shoot with each on screen and its name; closes every alert after.
+    // Shows, one at a time, an alert with two buttons, one with three, one with a text field, one
+    // with a progress bar and one with a scrolling item list, calling shoot with each on screen and
+    // its name; closes every alert after.
     void showEachAlert(const std::function<void(const juce::String& name)>& shoot);
 
-    // The four alerts one below the other.
+    // The alerts one below the other.
     juce::Image drawAlerts();
 
 private:

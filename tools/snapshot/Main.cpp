@@ -1,5 +1,6 @@
 #include "engine/parameters/StateNodes.h"
 #include "gui/toolkit/DefaultLookAndFeel.h"
+#include "gui/toolkit/LargeImages.h"
 #include "tools/cpt/ArchiveDamage.h"
 #include "tools/snapshot/AlertSheet.h"
 #include "tools/snapshot/BrowsePageViews.h"
@@ -101,7 +102,7 @@ bool renderDamagedArchive(const SnapshotStage::Options& base, int width, const j
     auto options = base;
     options.archive = out.getChildFile("damaged.cpt4");
     const auto written = kvx::ArchiveDamage::WriteCopy(base.archive, options.archive,
-                                                       "Backgrounds/Orange/Morvex_main_section_orange.png",
+                                                       LargeImages::mainSectionBackground(StyleSheet2::MKIII),
                                                        kvx::ArchiveDamage::Kind::pngHeaderChecksumBit);
     if (written.failed())
     {
