@@ -19,9 +19,9 @@ bool isInitCollection (const juce::String& collection)
 
 bool isFactoryFile (const juce::File& file, const KVJuce_UniversalPatchManager& manager)
 {
+    // getFirst() of an empty list is the empty File, of which no file is a child.
     for (const auto& folders : { &manager.patchDirectories, &manager.defaultPatchDirectories })
-        if (const auto factory = folders->isEmpty() ? juce::File() : folders->getFirst();
-            factory != juce::File() && file.isAChildOf (factory))
+        if (file.isAChildOf (folders->getFirst()))
             return true;
     return false;
 }

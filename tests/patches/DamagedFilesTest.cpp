@@ -20,15 +20,6 @@ void writeBytes(const juce::File& file, const std::string& bytes)
     ASSERT_TRUE(file.replaceWithData(bytes.data(), bytes.size()));
 }
 
-juce::StringArray namesIn(const juce::ValueTree& library)
-{
-    juce::StringArray names;
-    for (const auto& node : library)
-        names.add(node[ids::Name].toString());
-    names.sort(false);
-    return names;
-}
-
 const std::string goodNode = node("Patch", { { "name", stringValue("A") }, { "path", stringValue("/tmp/a.xml") } });
 } // namespace
 
@@ -55,7 +46,7 @@ TEST(DamagedPatchFiles, AreListedInvalidBesideTheGoodOnesAndAFifoIsSkipped)
     juce::Array<juce::File> files;
     const auto scan = KV_LibraryScanner::scan(nullptr, { folder }, files, {});
 
-    EXPECT_EQ(namesIn(scan.library), juce::StringArray { "Good" });
+    EXPECT_EQ(PatchFixtures::sortedNames(scan.library), juce::StringArray { "Good" });
     juce::StringArray invalid;
     for (const auto& file : scan.invalidPatchFiles)
         invalid.add(file.getFileName());
@@ -165,7 +156,7 @@ TEST_P(DamagedLibraryAtStart, IsKeptAsideAndTheRescanListsTheUsersPatches)
     for (int start = 0; start < 2; ++start)
     {
         auto& manager = rig.createManager();
-        EXPECT_EQ(namesIn(manager.mdlManager.libraryTree), juce::StringArray({ "Mine", "Other" })) << "start " << start;
+        EXPECT_EQ(PatchFixtures::sortedNames(manager.mdlManager.libraryTree), juce::StringArray({ "Mine", "Other" })) << "start " << start;
         EXPECT_EQ(manager.mdlManager.keptDamagedFile != juce::File(), start == 0);
         EXPECT_TRUE(KV_GzipHandler::getValueTreeFromFile(libraryFile).hasType(ids::Library));
     }

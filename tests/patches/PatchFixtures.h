@@ -28,4 +28,13 @@ inline juce::File writePatch (const juce::File& file, const juce::String& name, 
     PatchFile::write (makePatch (name, collection), file);
     return file;
 }
+
+inline juce::StringArray sortedNames (const juce::ValueTree& library)
+{
+    juce::StringArray names;
+    for (const auto& node : library)
+        names.add (node[Constants::PatchIdentifiers::Name].toString());
+    names.sort (false);
+    return names;
+}
 } // namespace PatchFixtures

@@ -16,15 +16,6 @@ namespace
 using namespace DamagedInputs;
 namespace ids = Constants::PatchIdentifiers;
 
-juce::StringArray sortedNames(const juce::ValueTree& library)
-{
-    juce::StringArray names;
-    for (const auto& node : library)
-        names.add(node[ids::Name].toString());
-    names.sort(false);
-    return names;
-}
-
 void put(const juce::File& file, const juce::MemoryBlock& bytes)
 {
     ASSERT_TRUE(file.getParentDirectory().createDirectory());
@@ -50,7 +41,7 @@ protected:
     juce::StringArray listedNames()
     {
         Morvex3AudioProcessor processor;
-        return sortedNames(processor.getPatchManager()->mdlManager.libraryTree);
+        return PatchFixtures::sortedNames(processor.getPatchManager()->mdlManager.libraryTree);
     }
 
     ProcessorScratch scratch;
@@ -73,7 +64,7 @@ TEST_P(DamagedLibraryAtStart, IsKeptAsideAndRebuiltWithTheFactoryPatches)
     for (int start = 0; start < 2; ++start)
     {
         EXPECT_EQ(listedNames(), factoryNames) << "start " << start;
-        EXPECT_EQ(sortedNames(KV_GzipHandler::getValueTreeFromFile(library)), factoryNames) << "start " << start;
+        EXPECT_EQ(PatchFixtures::sortedNames(KV_GzipHandler::getValueTreeFromFile(library)), factoryNames) << "start " << start;
     }
 
     const auto kept = library.getSiblingFile("UPB_md_lib.xml.damaged");
@@ -146,7 +137,7 @@ TEST_F(DamagedUserFiles, PatchFilesNamedWithBytesThatAreNotUtf8AreReportedAndThe
     {
         Morvex3AudioProcessor processor;
         auto& library = processor.getPatchManager()->mdlManager;
-        EXPECT_EQ(sortedNames(library.libraryTree), expected) << "start " << start;
+        EXPECT_EQ(PatchFixtures::sortedNames(library.libraryTree), expected) << "start " << start;
         for (const auto& node : library.libraryTree)
             EXPECT_TRUE(juce::File(node[ids::Path].toString()).existsAsFile()) << node[ids::Name].toString();
 

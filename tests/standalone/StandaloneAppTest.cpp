@@ -112,11 +112,21 @@ protected:
         return scratch.getChildFile ("home/.config/Application Support/Kelvane/Morvex3/Morvex3.settings");
     }
 
+    // Where earlier versions kept the settings, straight in the home folder.
+    juce::File formerSettingsFile() const { return scratch.getChildFile ("home/Kelvane/Morvex3/Morvex3.settings"); }
+
     std::unique_ptr<juce::XmlElement> readSettings() const { return juce::parseXML (settingsFile()); }
 
     static juce::XmlElement* findSetting (juce::XmlElement& settings, const juce::String& key)
     {
         return settings.getChildByAttribute ("name", key);
+    }
+
+    static void setWindowValues (juce::XmlElement& settings, int value)
+    {
+        for (auto* setting : settings.getChildWithTagNameIterator ("VALUE"))
+            if (setting->getStringAttribute ("name").startsWith ("window"))
+                setting->setAttribute ("val", value);
     }
 
     /** Runs a processor of the test's own, its files in the scratch folder, never the user's. */
@@ -174,9 +184,7 @@ TEST_F (StandaloneApp, SecondStartClampsTheSavedPositionIntoTheDisplay)
 
     auto settings = readSettings();
     ASSERT_NE (settings, nullptr);
-    for (auto* value : settings->getChildWithTagNameIterator ("VALUE"))
-        if (value->getStringAttribute ("name").startsWith ("window"))
-            value->setAttribute ("val", 100000);
+    setWindowValues (*settings, 100000);
     ASSERT_TRUE (settings->writeTo (settingsFile()));
 
     runOnce ([this] (unsigned long window)
@@ -196,10 +204,8 @@ TEST_F (StandaloneApp, ASettingsFileAtTheFormerPlaceInTheHomeFolderMovesBesideTh
     runOnce ([] (unsigned long) {});
     auto settings = readSettings();
     ASSERT_NE (settings, nullptr);
-    for (auto* value : settings->getChildWithTagNameIterator ("VALUE"))
-        if (value->getStringAttribute ("name").startsWith ("window"))
-            value->setAttribute ("val", 37);
-    const auto former = scratch.getChildFile ("home/Kelvane/Morvex3/Morvex3.settings");
+    setWindowValues (*settings, 37);
+    const auto former = formerSettingsFile();
     ASSERT_TRUE (former.getParentDirectory().createDirectory());
     ASSERT_TRUE (settings->writeTo (former));
     ASSERT_TRUE (settingsFile().deleteFile());
@@ -220,7 +226,7 @@ TEST_F (StandaloneApp, ASettingsFileAtTheFormerPlaceInTheHomeFolderMovesBesideTh
 TEST_F (StandaloneApp, AFormerSettingsFileNeverReplacesTheOneAtTheNewPlace)
 {
     runOnce ([] (unsigned long) {});
-    const auto former = scratch.getChildFile ("home/Kelvane/Morvex3/Morvex3.settings");
+    const auto former = formerSettingsFile();
     ASSERT_TRUE (former.getParentDirectory().createDirectory());
     ASSERT_TRUE (former.replaceWithText ("<?xml version=\"1.0\"?><PROPERTIES><VALUE name=\"windowX\" val=\"41\"/></PROPERTIES>"));
 

@@ -68,6 +68,22 @@ protected:
             ASSERT_TRUE (userFolder.getChildFile ("Broken " + juce::String (i).paddedLeft ('0', 2) + ".xml").replaceWithText ("no patch"));
     }
 
+    // After a rescan: an OK-only report listing one path, then the offer of the one invalid file.
+    void expectReportThenOffer (const juce::String& message, const juce::File& listed)
+    {
+        ASSERT_EQ (alertHost.manager.alerts.size(), 2u);
+        const auto& report = *alertHost.manager.alerts[0];
+        EXPECT_EQ (report.message, message);
+        ASSERT_NE (report.itemList, nullptr);
+        EXPECT_EQ (report.itemList->getText(), listed.getFullPathName());
+        EXPECT_EQ (report.button1.getButtonText(), "OK");
+        EXPECT_TRUE (report.button2.getButtonText().isEmpty()) << "nothing but OK";
+        const auto& offer = *alertHost.manager.alerts[1];
+        ASSERT_NE (offer.itemList, nullptr);
+        EXPECT_EQ (offer.itemList->getText(), userFolder.getChildFile ("Broken 01.xml").getFullPathName())
+            << "only the broken file is offered";
+    }
+
     void addLegacyBanks (int count)
     {
         using namespace legacy_fixtures;
@@ -264,16 +280,8 @@ TEST_F(BrowsePageThreads, FileNamesThatAreNotUtf8AreReportedOnceAndNotOfferedToT
     clickButton (page->getRefreshButton());
     finish (page->refreshTask);
 
-    ASSERT_EQ (alertHost.manager.alerts.size(), 2u);
-    const auto& unusable = *alertHost.manager.alerts[0];
-    EXPECT_EQ (unusable.message, "1 patch file name(s) this program cannot use (not UTF-8).\nRename these files to list them.");
-    ASSERT_NE (unusable.itemList, nullptr);
-    EXPECT_EQ (unusable.itemList->getText(), userFolder.getChildFile (juce::String::fromUTF8 ("Caf\xef\xbf\xbd Pad.xml")).getFullPathName());
-    EXPECT_EQ (unusable.button1.getButtonText(), "OK");
-    EXPECT_TRUE (unusable.button2.getButtonText().isEmpty()) << "nothing but OK";
-    ASSERT_NE (lastAlert()->itemList, nullptr);
-    EXPECT_EQ (lastAlert()->itemList->getText(), userFolder.getChildFile ("Broken 01.xml").getFullPathName())
-        << "only the broken file is offered";
+    ASSERT_NO_FATAL_FAILURE (expectReportThenOffer ("1 patch file name(s) this program cannot use (not UTF-8).\nRename these files to list them.",
+                                                    userFolder.getChildFile (juce::String::fromUTF8 ("Caf\xef\xbf\xbd Pad.xml"))));
 
     answer (0);
     Pump::forMilliseconds (30);
@@ -310,17 +318,7 @@ TEST_F(BrowsePageThreads, AFileThatCannotBeReadIsReportedButNeverOffered)
     clickButton (page->getRefreshButton());
     finish (page->refreshTask);
 
-    ASSERT_EQ (alertHost.manager.alerts.size(), 2u);
-    const auto& unreadable = *alertHost.manager.alerts[0];
-    EXPECT_EQ (unreadable.message, "1 file(s) could not be read and stay in place.\nCheck their permissions and size.");
-    ASSERT_NE (unreadable.itemList, nullptr);
-    EXPECT_EQ (unreadable.itemList->getText(), huge.getFullPathName());
-    EXPECT_EQ (unreadable.button1.getButtonText(), "OK");
-    EXPECT_EQ (unreadable.button2.getButtonText(), "");
-
-    const auto& invalid = *alertHost.manager.alerts[1];
-    ASSERT_NE (invalid.itemList, nullptr);
-    EXPECT_EQ (invalid.itemList->getText(), userFolder.getChildFile ("Broken 01.xml").getFullPathName());
+    ASSERT_NO_FATAL_FAILURE (expectReportThenOffer ("1 file(s) could not be read and stay in place.\nCheck their permissions and size.", huge));
     answer (0);
     Pump::forMilliseconds (30);
     EXPECT_EQ (platform.trashed, std::vector<juce::File> { userFolder.getChildFile ("Broken 01.xml") });

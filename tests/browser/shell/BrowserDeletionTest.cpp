@@ -1,5 +1,6 @@
 #include "browser/library/LibraryReports.h"
 #include "tests/browser/shell/ShellRig.h"
+#include "tests/gui/harness/OpenMenus.h"
 
 namespace
 {
@@ -67,25 +68,15 @@ struct DeletionRig : ShellRig
     void chooseMenuItem(int index)
     {
         ASSERT_TRUE(Pump::until([this] { return menu() != nullptr; }, 500));
-        auto* item = menu()->getChildComponent(index);
-        const auto centre = item->getLocalBounds().getCentre().toFloat();
-        // The menu polls the mouse and ignores a release just after it opened.
-        mouse.moveTo(*item, centre);
-        Pump::forMilliseconds(300);
-        mouse.press(*item, centre);
-        Pump::forMilliseconds(100);
-        mouse.release(*item, centre);
+        OpenMenus::clickItem(mouse, *menu(), index);
         ASSERT_TRUE(Pump::until([this] { return menu() == nullptr; }));
         Pump::forMilliseconds(20);
     }
 
-    juce::Component* menu()
+    juce::Component* menu() const
     {
-        auto& desktop = juce::Desktop::getInstance();
-        for (int i = 0; i < desktop.getNumComponents(); ++i)
-            if (auto* c = desktop.getComponent(i); c != &window && c->isVisible())
-                return c;
-        return nullptr;
+        const auto menus = OpenMenus::windowsBesides(window);
+        return menus.empty() ? nullptr : menus.front();
     }
 
     juce::StringArray trashedNames() const

@@ -118,7 +118,7 @@ TEST(BrowserRenameThreads, AFileThatCannotBeRewrittenKeepsItsCollectionAndIsName
     EXPECT_EQ(rig.node("Gap")[ids::Collection].toString(), "Leads");
     EXPECT_EQ(collectionInFile("Duo Lead"), "Synth Leads");
     ASSERT_EQ(rig.browser().alertManager.alerts.size(), 1u);
-    const auto& alert = *rig.browser().alertManager.alerts.back();
+    const auto& alert = *rig.lastAlert();
     EXPECT_EQ(alert.title, "WARNING");
     EXPECT_TRUE(alert.message.contains(gap.getFullPathName()));
     EXPECT_FALSE(alert.message.contains(ShellRig::fileOf("Duo Lead").getFullPathName()));
@@ -155,8 +155,8 @@ TEST(BrowserRenameThreads, RefusedAndUnchangedNamesStartNothing)
         ASSERT_EQ(rig.browser().alertManager.alerts.size(), c.warning.isEmpty() ? 0u : 1u);
         if (c.warning.isNotEmpty())
         {
-            EXPECT_EQ(rig.browser().alertManager.alerts.back()->title, "WARNING");
-            EXPECT_EQ(rig.browser().alertManager.alerts.back()->message, c.warning);
+            EXPECT_EQ(rig.lastAlert()->title, "WARNING");
+            EXPECT_EQ(rig.lastAlert()->message, c.warning);
         }
     }
 }

@@ -105,11 +105,6 @@ struct TrashRig : ShellRig
         node(name).setProperty(ids::Path, to.getFullPathName(), nullptr);
         return to;
     }
-
-    KVJuce_UPB_Alert* lastAlert()
-    {
-        return browser().alertManager.alerts.empty() ? nullptr : browser().alertManager.alerts.back().get();
-    }
 };
 
 juce::StringArray namesIn(const juce::File& folder)

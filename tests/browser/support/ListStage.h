@@ -6,6 +6,7 @@
 #include "tests/gui/harness/DesktopWindow.h"
 #include "tests/gui/harness/HeldKeys.h"
 #include "tests/gui/harness/Mouse.h"
+#include "tests/gui/harness/OpenMenus.h"
 #include "tests/gui/harness/Pump.h"
 
 #include <gtest/gtest.h>
@@ -90,15 +91,7 @@ public:
     }
 
     // The open menu windows, other than the test's own window.
-    std::vector<juce::Component*> menuWindows() const
-    {
-        std::vector<juce::Component*> found;
-        auto& desktop = juce::Desktop::getInstance();
-        for (int i = 0; i < desktop.getNumComponents(); ++i)
-            if (auto* c = desktop.getComponent (i); c != &window && c->isVisible())
-                found.push_back (c);
-        return found;
-    }
+    std::vector<juce::Component*> menuWindows() const { return OpenMenus::windowsBesides (window); }
 
     bool menuOpens() { return Pump::until ([this] { return ! menuWindows().empty(); }, 500); }
 
@@ -108,14 +101,7 @@ public:
         ASSERT_TRUE (menuOpens());
         auto* menu = menuWindows().front();
         ASSERT_LT (index, menu->getNumChildComponents());
-        auto* item = menu->getChildComponent (index);
-        // The menu polls the mouse and ignores a release just after it opened.
-        const auto centre = item->getLocalBounds().getCentre().toFloat();
-        mouse.moveTo (*item, centre);
-        Pump::forMilliseconds (300);
-        mouse.press (*item, centre);
-        Pump::forMilliseconds (100);
-        mouse.release (*item, centre);
+        OpenMenus::clickItem (mouse, *menu, index);
         ASSERT_TRUE (Pump::until ([this] { return menuWindows().empty(); }));
         Pump::forMilliseconds (20);
     }

@@ -4,6 +4,7 @@
 #include "tests/gui/harness/DesktopWindow.h"
 #include "tests/gui/harness/HeldKeys.h"
 #include "tests/gui/harness/Mouse.h"
+#include "tests/gui/harness/OpenMenus.h"
 #include "tests/gui/harness/Pump.h"
 #include "tests/gui/toolkit/BrowserLookRig.h"
 
@@ -15,17 +16,6 @@ using namespace BrowserLookRig;
 
 namespace
 {
-// Desktop windows other than the test's own: the open menus.
-std::vector<juce::Component*> menuWindows (const juce::Component& except)
-{
-    std::vector<juce::Component*> found;
-    auto& desktop = juce::Desktop::getInstance();
-    for (int i = 0; i < desktop.getNumComponents(); ++i)
-        if (auto* c = desktop.getComponent (i); c != &except && c->isVisible())
-            found.push_back (c);
-    return found;
-}
-
 std::map<int, bool> ticks (const juce::PopupMenu& menu)
 {
     std::map<int, bool> result;
@@ -63,7 +53,7 @@ protected:
     void show()
     {
         popup->showPopupMenu ([this] (int id) { chosen.push_back (id); }, &owner);
-        ASSERT_TRUE (Pump::until ([this] { return ! menuWindows (window).empty(); }));
+        ASSERT_TRUE (Pump::until ([this] { return ! OpenMenus::windowsBesides (window).empty(); }));
     }
 
     KVJuce_UPB_LookAndFeel look;
@@ -95,7 +85,7 @@ TEST_F (Popup, TheMenuHasTheOwnersRowHeightAndLook)
     popup->standardItemHeight = 42.7f;
     show();
 
-    auto* menu = menuWindows (window).front();
+    auto* menu = OpenMenus::windowsBesides (window).front();
     EXPECT_EQ (&menu->getLookAndFeel(), &look);
     ASSERT_GE (menu->getNumChildComponents(), 3);
     for (auto* row : menu->getChildren())
@@ -107,7 +97,7 @@ TEST_F (Popup, DestroyingTheOwnerClosesTheOpenMenu)
 {
     show();
     popup.reset();
-    EXPECT_TRUE (Pump::until ([this] { return menuWindows (window).empty(); }));
+    EXPECT_TRUE (Pump::until ([this] { return OpenMenus::windowsBesides (window).empty(); }));
     Pump::forMilliseconds (100);
     EXPECT_EQ (chosen, std::vector<int> { 0 });
 }
@@ -204,7 +194,7 @@ TEST_F (TextField, ARightClickOpensNoContextMenu)
 {
     mouse.click (field, { 50, 20 }, juce::ModifierKeys::rightButtonModifier);
     Pump::forMilliseconds (50);
-    EXPECT_TRUE (menuWindows (window).empty());
+    EXPECT_TRUE (OpenMenus::windowsBesides (window).empty());
     EXPECT_FALSE (TextBar (false).clearButton.isVisible());
 }
 } // namespace
