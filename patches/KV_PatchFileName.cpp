@@ -1,5 +1,7 @@
 #include "patches/KV_PatchFileName.h"
 
+#include "patches/ChildFile.h"
+
 namespace
 {
 const juce::String extension { ".xml" };
@@ -38,7 +40,7 @@ std::optional<juce::File> KV_PatchFileName::patchFileIn (const juce::File& folde
     if (base.isEmpty() || folder == juce::File())
         return std::nullopt;
 
-    const auto file = folder.getChildFile (base + extension);
+    const auto file = ChildFile::in (folder, base + extension);
     if (file.getParentDirectory() != folder)
         return std::nullopt;
     return file;

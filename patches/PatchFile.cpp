@@ -1,5 +1,6 @@
 #include "patches/PatchFile.h"
 
+#include "patches/ChildFile.h"
 #include "patches/KV_ReadableTree.h"
 #include "patches/KV_SafeFileWriter.h"
 #include "patches/PatchIdentifiers.h"
@@ -81,7 +82,7 @@ bool PatchFile::writeUnique (juce::ValueTree& patch, juce::File file,
 
     if (file.existsAsFile())
     {
-        file = file.getNonexistentSibling (true);
+        file = ChildFile::nonexistentSibling (file);
 
         if (metadata.isValid())
             metadata.setProperty (ids::Name, file.getFileNameWithoutExtension(), nullptr);

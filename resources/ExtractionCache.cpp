@@ -1,5 +1,7 @@
 #include "resources/ExtractionCache.h"
 
+#include "patches/ChildFile.h"
+
 #include <array>
 #include <filesystem>
 
@@ -48,14 +50,14 @@ std::optional<juce::File> kvx::ExtractionCache::CachedFileFor(const juce::File& 
         return std::nullopt;
     const auto lastDot = entryPath.lastIndexOfChar('.');
     const auto stem = lastDot < 0 ? entryPath : entryPath.substring(0, lastDot + 1);
-    return cacheFolder.getChildFile(stem + ".kelvane");
+    return ChildFile::in(cacheFolder, stem + ".kelvane");
 }
 
 void kvx::ExtractionCache::Extract(Input& input, const juce::File& target)
 {
     target.getParentDirectory().createDirectory();
-    const auto part = target.getSiblingFile(
-        target.getFileName() + "." + juce::String::toHexString(juce::Random::getSystemRandom().nextInt64()) + ".part");
+    const auto part = ChildFile::in(target.getParentDirectory(), target.getFileName() + "."
+                                        + juce::String::toHexString(juce::Random::getSystemRandom().nextInt64()) + ".part");
 
     bool complete = false;
     try

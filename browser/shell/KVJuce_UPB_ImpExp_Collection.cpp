@@ -4,6 +4,7 @@
 #include "browser/library/BrowserPlatform.h"
 #include "browser/library/FactoryContent.h"
 #include "gui/toolkit/KVJuce_UPB_AlertManager.h"
+#include "patches/ChildFile.h"
 #include "patches/KVJuce_UniversalPatchManager.h"
 #include "patches/PatchIdentifiers.h"
 
@@ -65,12 +66,12 @@ void KVJuce_UPB_ImpExp_Collection::exportCollection (bool fromLibrary)
 
     BrowserPlatform::current().choose (
         BrowserPlatform::Chooser::saveFile, "Export your collection: " + selectedCollection,
-        desktop().getChildFile (selectedCollection), {},
+        ChildFile::in (desktop(), selectedCollection), {},
         [panel = juce::Component::SafePointer<KVJuce_UPB_ImpExp_Collection> (this)] (juce::File chosen) {
             if (panel == nullptr || chosen == juce::File())
                 return;
             panel->exportName = chosen.getFileNameWithoutExtension();
-            const auto target = chosen.getParentDirectory().getChildFile (panel->exportName + panel->fileExtension);
+            const auto target = ChildFile::in (chosen.getParentDirectory(), panel->exportName + panel->fileExtension);
             if (! target.exists())
                 return panel->exportTo (target);
 

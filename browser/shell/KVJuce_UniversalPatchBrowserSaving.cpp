@@ -3,6 +3,7 @@
 
 #include "browser/library/BrowserPlatform.h"
 #include "browser/shell/KVJuce_UniversalPatchBrowser.h"
+#include "patches/ChildFile.h"
 #include "patches/KVJuce_UniversalPatchManager.h"
 #include "patches/KV_PatchFileName.h"
 #include "patches/PatchIdentifiers.h"
@@ -39,7 +40,7 @@ void KVJuce_UniversalPatchBrowser::doSaveAs()
     auto& metadata = savePage.getEditedMetadata();
     juce::Component::SafePointer<KVJuce_UniversalPatchBrowser> safe (this);
     BrowserPlatform::current().choose (
-        BrowserPlatform::Chooser::saveFile, "Save Patch", location.getChildFile (metadata[ids::Name].toString()), "*.xml",
+        BrowserPlatform::Chooser::saveFile, "Save Patch", ChildFile::in (location, metadata[ids::Name].toString()), "*.xml",
         [safe] (juce::File chosen)
         {
             if (safe == nullptr || chosen == juce::File())

@@ -1,5 +1,6 @@
 #include "patches/legacy/LegacyConverter.h"
 
+#include "patches/ChildFile.h"
 #include "patches/PatchIdentifiers.h"
 
 namespace ids = Constants::PatchIdentifiers;
@@ -73,7 +74,7 @@ private:
     void write(const vaxo::ProgramSlot& program, const juce::String& name, const juce::String& collection)
     {
         const auto fileName = makeLegalFileName(name);
-        const auto file = folder.getChildFile(fileName + ".xml");
+        const auto file = ChildFile::in(folder, fileName + ".xml");
 
         if (fileName.isEmpty() || file.getParentDirectory() != folder)
         {

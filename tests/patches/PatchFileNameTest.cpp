@@ -44,6 +44,9 @@ INSTANTIATE_TEST_SUITE_P (
                        NameCase { "/etc/passwd", "etcpasswd.xml" },
                        NameCase { "..\\..\\x", "....x.xml" },
                        NameCase { "C:x", "Cx.xml" },
+                       NameCase { "~Pad", "~Pad.xml" },
+                       NameCase { "~/Pad", "~Pad.xml" },
+                       NameCase { "~root", "~root.xml" },
                        NameCase { "tab\there", "tabhere.xml" },
                        NameCase { "line\nbreak", "linebreak.xml" },
                        NameCase { "Gr\xc3\xbc\xc3\x9f" "e", "Gr\xc3\xbc\xc3\x9f" "e.xml" }));

@@ -316,6 +316,21 @@ TEST_F (UniquePatchWriting, BracketedNumberCountsOnAndNameCounterNeverStacks)
     EXPECT_EQ (nameOf (patch), "Bass(5) (2)");
 }
 
+// The framework reads a name that starts with "~" as a home folder; the sibling stays beside it.
+TEST_F (UniquePatchWriting, ATakenFileWhoseNameStartsWithATildeGetsItsSiblingInTheSameFolder)
+{
+    const juce::File taken (scratch.path().getFullPathName() + "/~Pad.xml");
+    taken.replaceWithText ("old");
+
+    auto patch = patchNamed ("~Pad");
+    ASSERT_TRUE (PatchFile::writeUnique (patch, taken, nameIsTaken));
+
+    EXPECT_EQ (nameOf (patch), "~Pad(2)");
+    EXPECT_EQ (nameOf (PatchFile::read (juce::File (scratch.path().getFullPathName() + "/~Pad(2).xml"))), "~Pad(2)");
+    EXPECT_EQ (taken.loadFileAsString(), "old");
+    EXPECT_EQ (scratch.allFiles().size(), 2);
+}
+
 TEST_F (UniquePatchWriting, FreeFileKeepsFileAndName)
 {
     auto patch = patchNamed ("Lead");

@@ -41,7 +41,11 @@ TEST_F(Extraction, EntriesLandUnderTheirCachedNamesWhole)
                                     { "cogglyph.svg", "cogglyph..kelvane", 4097 },
                                     { "NoExtension", "NoExtension.kelvane", 256 },
                                     { "v1.2/Knob", "v1..kelvane", 5 },
-                                    { "Empty.png", "Empty..kelvane", 0 } };
+                                    { "Empty.png", "Empty..kelvane", 0 },
+                                    // The framework reads a leading "~" as a home folder.
+                                    { "~tilde.png", "~tilde..kelvane", 300 },
+                                    { "~/home.png", "~/home..kelvane", 300 },
+                                    { "Keyboard/~key.png", "Keyboard/~key..kelvane", 300 } };
     kvx::CPTWriter writer;
     for (size_t i = 0; i < cases.size(); ++i)
         ASSERT_TRUE(writer.Add(cases[i].path, patternBytes(cases[i].size, static_cast<int>(i))).wasOk());
@@ -51,7 +55,7 @@ TEST_F(Extraction, EntriesLandUnderTheirCachedNamesWhole)
     for (size_t i = 0; i < cases.size(); ++i)
     {
         const auto file = opened.GetJuceFileForPath(cases[i].path);
-        EXPECT_EQ(file, opened.GetCacheFolder().getChildFile(cases[i].cached)) << cases[i].path;
+        EXPECT_EQ(file, juce::File(opened.GetCacheFolder().getFullPathName() + "/" + cases[i].cached)) << cases[i].path;
         EXPECT_TRUE(file.existsAsFile()) << cases[i].path;
         EXPECT_EQ(bytesOf(contentOf(file)), bytesOf(patternBytes(cases[i].size, static_cast<int>(i)))) << cases[i].path;
     }

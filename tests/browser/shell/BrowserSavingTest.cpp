@@ -370,8 +370,10 @@ TEST(BrowserSaveAs, TheChosenFileKeepsItsWholeNameAndAnotherFinalFileIsAskedAbou
     SaveRig rig;
     const auto folder = Paths::getUserPresetsFolder();
     rig.page().saveFolder = folder;
-    const auto writeStored = [&folder](const juce::String& fileName) {
-        const auto file = folder.getChildFile(fileName);
+    // Joined by hand: the framework's getChildFile reads a leading "~" as a home folder.
+    const auto inFolder = [&folder](const juce::String& fileName) { return juce::File(folder.getFullPathName() + "/" + fileName); };
+    const auto writeStored = [&inFolder](const juce::String& fileName) {
+        const auto file = inFolder(fileName);
         BrowserTesting::FixturePatch stored;
         stored.name = "Stored " + fileName;
         EXPECT_TRUE(PatchFile::write(BrowserTesting::makePatchTree(stored), file));
@@ -392,12 +394,13 @@ TEST(BrowserSaveAs, TheChosenFileKeepsItsWholeNameAndAnotherFinalFileIsAskedAbou
         { "Bass v1.2", "Bass v1.2.xml", "Bass v1.2.xml", "Bass v1.2", true },
         { "Pad:1.xml", "Pad1.xml", "Pad1.xml", "Pad:1", true },
         { "Lead.xml", "Lead.xml", "Lead.xml", "Lead", false }, // the dialog asked about this very file
+        { "~Pad", "", "~Pad.xml", "~Pad", false },
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.chosen);
-        const auto chosen = folder.getChildFile(c.chosen);
-        const auto written = folder.getChildFile(c.written);
+        const auto chosen = inFolder(c.chosen);
+        const auto written = inFolder(c.written);
         const auto before = juce::String(c.existing).isEmpty() ? juce::String() : writeStored(c.existing).loadFileAsString();
         // Cancel first, then Replace; without a question, one plain save.
         for (const auto answer : c.asks ? std::vector<int> { 1, 0 } : std::vector<int> { -1 })
