@@ -181,6 +181,7 @@ TEST_F(LegacyConversion, ProgramNamesBecomeLegalFileNamesInsideTheTarget)
     const std::pair<std::string, juce::String> names[] {
         { "../../escape", "___.._escape.xml" }, { "a/b\\c", "a_b_c.xml" },  { "Pad: \"wide\"?", "Pad_ _wide__.xml" },
         { ".hidden", "_hidden.xml" },          { "dots...", "dots.xml" }, { "tab\there", "tab_here.xml" },
+        { "~tilde", "~tilde.xml" }, // the framework reads a leading "~" as a home folder
     };
 
     std::vector<juce::MemoryBlock> records;
@@ -195,7 +196,7 @@ TEST_F(LegacyConversion, ProgramNamesBecomeLegalFileNamesInsideTheTarget)
 
     for (const auto& [name, fileName] : names)
     {
-        const auto file = target.getChildFile(fileName);
+        const juce::File file(target.getFullPathName() + "/" + fileName);
         ASSERT_TRUE(file.existsAsFile()) << fileName;
         EXPECT_EQ(PatchFile::read(file).getChildWithName("metadata")["name"].toString(),
                   juce::String::fromUTF8(name.c_str())) << "the patch keeps the program's name";
