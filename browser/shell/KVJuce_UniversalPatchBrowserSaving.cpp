@@ -46,6 +46,14 @@ void KVJuce_UniversalPatchBrowser::doSaveAs()
             if (safe == nullptr || chosen == juce::File())
                 return;
             auto& browser = *safe;
+            // The framework's own dialog (where the desktop has none) reads a typed name that
+            // starts with "~" as a home folder: it hands back a path in no folder, or a folder.
+            if (! chosen.getFullPathName().startsWithChar ('/') || chosen.isDirectory())
+            {
+                browser.warn ("The patch could not be saved as\n'" + chosen.getFullPathName()
+                              + "'.\nIn the file dialog a name that starts with \"~\" names a home folder.");
+                return;
+            }
             auto& page = browser.savePage;
             const auto folder = chosen.getParentDirectory();
             if (folder.getFullPathName() != page.saveFolder.getFullPathName())

@@ -339,6 +339,34 @@ void KVJuce_UPB_LookAndFeel::drawKV_Alert (juce::Graphics& g, juce::Rectangle<in
                    title, message, 1.0f, withItemList);
 }
 
+namespace
+{
+// The framework's fitting never shrinks a text that holds line breaks, so a long message
+// would run over the title and the buttons: it takes a smaller font until it fits its area.
+juce::Font fontThatFits (const juce::String& text, juce::Font font, juce::Rectangle<int> area, int maximumLines,
+                         float minimumHorizontalScale)
+{
+    constexpr int smallerSteps = 8;
+    for (int step = 0; step < smallerSteps; ++step)
+    {
+        juce::GlyphArrangement glyphs;
+        glyphs.addFittedText (font, text, (float) area.getX(), (float) area.getY(), (float) area.getWidth(),
+                              (float) area.getHeight(), juce::Justification::centred, maximumLines, minimumHorizontalScale);
+        if (glyphs.getBoundingBox (0, -1, true).getHeight() <= (float) area.getHeight())
+            break;
+        font = font.withHeight (font.getHeight() * 0.9f);
+    }
+    return font;
+}
+
+void drawMessage (juce::Graphics& g, const juce::String& message, juce::Font font, juce::Rectangle<int> area,
+                  int maximumLines, float minimumHorizontalScale)
+{
+    g.setFont (fontThatFits (message, font, area, maximumLines, minimumHorizontalScale));
+    g.drawFittedText (message, area, juce::Justification::centred, maximumLines, minimumHorizontalScale);
+}
+} // namespace
+
 void KVJuce_UPB_LookAndFeel::paintAlertBox (juce::Graphics& g, juce::Rectangle<int> box, juce::Rectangle<float> logoArea,
                                             const juce::String& title, const juce::String& message,
                                             float minimumHorizontalScale, bool withItemList)
@@ -364,12 +392,11 @@ void KVJuce_UPB_LookAndFeel::paintAlertBox (juce::Graphics& g, juce::Rectangle<i
     if (withItemList)
     {
         // The list below takes most of the box; the message gets the width of the list.
-        g.setFont (regular);
-        g.drawFittedText (message, { bx + (int) (bw * 0.06f), by + (int) (bh * 0.2f), (int) (bw * 0.88f), (int) (bh * 0.27f) },
-                          juce::Justification::centred, 3, minimumHorizontalScale);
+        drawMessage (g, message, regular, { bx + (int) (bw * 0.06f), by + (int) (bh * 0.2f), (int) (bw * 0.88f), (int) (bh * 0.27f) },
+                     3, minimumHorizontalScale);
         return;
     }
-    g.setFont (regular.withHeight (regular.getHeight() * 1.35f));
-    g.drawFittedText (message, { bx + (int) (bw * 0.2f), by + (int) (bh * 0.3f), (int) (bw * 0.6f), (int) (bh * 0.35f) },
-                      juce::Justification::centred, 6, minimumHorizontalScale);
+    drawMessage (g, message, regular.withHeight (regular.getHeight() * 1.35f),
+                 { bx + (int) (bw * 0.2f), by + (int) (bh * 0.3f), (int) (bw * 0.6f), (int) (bh * 0.35f) }, 6,
+                 minimumHorizontalScale);
 }

@@ -79,6 +79,12 @@ void AlertSheet::showEachAlert(const std::function<void(const juce::String& name
     shoot("alert-two-buttons");
     manager.alerts.clear();
 
+    show("WARNING",
+         "The patch could not be saved as\n'/home/ann/.config/Audio/Presets/Kelvane/Morvex3/A rather long patch name.xml'.",
+         { "OK" }, false, false);
+    shoot("alert-long-message");
+    manager.alerts.clear();
+
     show("WARNING", "This action will overwrite the currently selected patch. Do you want to continue?",
          { "OK", "OK & Hide", "Cancel" }, false, false);
     shoot("alert-three-buttons");

@@ -77,6 +77,30 @@ TEST(BrowserSaveAs, AnInvalidLocationWarnsAndACancelledDialogDoesNothing)
     EXPECT_FALSE(rig.browser().isAlertOpen());
 }
 
+// What the framework's own dialog hands back for a typed "~Pad" (no such user) or "~user".
+TEST(BrowserSaveAs, ADialogAnswerInNoFolderOrAFolderIsRefusedAndTheSaveFolderStays)
+{
+    SaveRig rig;
+    const auto folder = Paths::getUserPresetsFolder();
+    rig.page().saveFolder = folder;
+    const juce::File nowhere("~Morvex3NoSuchUser");
+    ASSERT_FALSE(nowhere.getFullPathName().startsWithChar('/'));
+    const auto before = folder.findChildFiles(juce::File::findFiles, true).size();
+    for (const auto& chosen : { nowhere, folder.getParentDirectory() })
+    {
+        SCOPED_TRACE(chosen.getFullPathName());
+        rig.clickSave();
+        rig.platform.finishChooser(chosen);
+        ASSERT_NE(rig.lastAlert(), nullptr);
+        EXPECT_EQ(rig.lastAlert()->message, "The patch could not be saved as\n'" + chosen.getFullPathName()
+                                                 + "'.\nIn the file dialog a name that starts with \"~\" names a home folder.");
+        rig.answer(0);
+        EXPECT_EQ(rig.page().saveFolder, folder);
+        EXPECT_EQ(folder.findChildFiles(juce::File::findFiles, true).size(), before);
+    }
+    EXPECT_FALSE(juce::File::getCurrentWorkingDirectory().getChildFile("./~Morvex3NoSuchUser.xml").exists());
+}
+
 TEST(BrowserSaveAs, AnotherNameInTheDialogSavesUnderItAndTheListsKeepTheirSelections)
 {
     SaveRig rig;

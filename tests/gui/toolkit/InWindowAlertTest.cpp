@@ -199,6 +199,39 @@ TEST_F (InWindowAlert, AReportRaisedByAnAnswerOverAHiddenHostStaysVisibleUntilAn
     EXPECT_FALSE (host.isVisible());
 }
 
+// The framework never shrinks a text with line breaks: a long one ran over the title and the button.
+TEST_F (InWindowAlert, AMessageTooLongForItsPlaceIsDrawnSmallerAndLeavesTheTitleAndTheButtonAlone)
+{
+    window.setSize (1185, 751);
+    host.setSize (1185, 751);
+    const auto shoot = [this] (const juce::String& message)
+    {
+        host.manager.createAndShowAlert ([] (int) {}, "WARNING", message, "OK", "", "", false, false);
+        auto& alert = *host.manager.alerts.back();
+        EXPECT_TRUE (Pump::until ([&] { return alert.isCurrentlyModal(); }));
+        auto image = snapshot (alert);
+        const auto box = alert.boxBounds;
+        // Not clicked away: the pointer would leave the second alert's button lit.
+        host.manager.alerts.clear();
+        return std::pair { image, box };
+    };
+    const auto [bare, box] = shoot ("");
+    const auto [long_, sameBox] = shoot ("The patch could not be saved as\n'/home/ann/.config/Audio/Presets/Kelvane/Morvex3/"
+                                         "A rather long patch name.xml'.\nIn the file dialog a name that starts with \"~\" names a home folder.");
+    ASSERT_EQ (box, sameBox);
+
+    // The message's place: the middle of the box, from three tenths to two thirds of its height.
+    const int messageTop = box.getY() + box.getHeight() * 3 / 10;
+    const int messageBottom = box.getY() + box.getHeight() * 2 / 3;
+    int differingOutside = 0, differingInside = 0;
+    for (int y = box.getY(); y < box.getBottom(); ++y)
+        for (int x = box.getX(); x < box.getRight(); ++x)
+            if (argbAt (bare, x, y) != argbAt (long_, x, y))
+                ++(y >= messageTop && y < messageBottom ? differingInside : differingOutside);
+    EXPECT_EQ (differingOutside, 0);
+    EXPECT_GT (differingInside, 1000) << "the message is drawn";
+}
+
 TEST_F (InWindowAlert, AnAlertInItsOwnLookDrawsWithIt)
 {
     KVJuce_UPB_LookAndFeel other;
