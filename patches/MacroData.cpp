@@ -1,5 +1,6 @@
 #include "patches/MacroData.h"
 
+#include "patches/FileNumber.h"
 #include "patches/PatchIdentifiers.h"
 
 namespace ids = Constants::PatchIdentifiers;
@@ -45,7 +46,7 @@ juce::String MacroData::getParameterID (const juce::ValueTree& mapping)
 
 float MacroData::getAmount (const juce::ValueTree& mapping)
 {
-    return (float) (double) mapping[Constants::StateNodes::MacroAmount];
+    return (float) FileNumber::toDouble (mapping[Constants::StateNodes::MacroAmount]);
 }
 
 juce::ValueTree MacroData::copyForRestore (const juce::ValueTree& macroData,

@@ -4,6 +4,7 @@
 
 #include "engine/parameters/KV_ProcessorParameterBase.h"
 #include "engine/parameters/ParameterIDs.h"
+#include "patches/FileNumber.h"
 #include "patches/PatchIdentifiers.h"
 #include "patches/legacy/LegacyConverter.h"
 #include "processor/Paths.h"
@@ -114,7 +115,7 @@ void Morvex_PatchManager::restoreParameters (juce::ValueTree parameterData)
     for (const auto& entry : parameterData)
         if (auto* parameter = parameters.getParameter (entry[Constants::StateNodes::ParameterID].toString()))
             if (patchFollowsParameter (*parameter))
-                applyNormalisedValue (*parameter, (float) (double) entry[Constants::StateNodes::ParameterValue]);
+                applyNormalisedValue (*parameter, (float) FileNumber::toDouble (entry[Constants::StateNodes::ParameterValue]));
 }
 
 void Morvex_PatchManager::resetNewerParameters()
