@@ -2,36 +2,36 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace
 {
 // The framework's int holds nine significant exponent digits safely.
 constexpr int safeExponentDigits = 9;
 
-// Where the exponent the framework reads starts when it has more significant digits than the
-// framework's int holds, or -1. The framework reads blanks, a sign, digits with one point, then
-// the exponent.
-int overlongExponentAt (const juce::String& text)
+// The exponent the framework reads, when it has more significant digits than the framework's
+// int holds. The framework reads blanks, a sign, digits with one point, then the exponent.
+std::optional<juce::String::CharPointerType> overlongExponent (const juce::String& text)
 {
-    int i = 0;
-    while (juce::CharacterFunctions::isWhitespace (text[i]))
-        ++i;
-    if (text[i] == '+' || text[i] == '-')
-        ++i;
-    for (bool point = false; juce::CharacterFunctions::isDigit (text[i]) || (text[i] == '.' && ! point); ++i)
-        point = point || text[i] == '.';
-    if (text[i] != 'e' && text[i] != 'E')
-        return -1;
+    auto p = text.getCharPointer();
+    p.incrementToEndOfWhitespace();
+    if (*p == '+' || *p == '-')
+        ++p;
+    for (bool point = false; p.isDigit() || (*p == '.' && ! point); ++p)
+        point = point || *p == '.';
+    if (*p != 'e' && *p != 'E')
+        return std::nullopt;
 
-    const int exponentAt = i++;
-    if (text[i] == '+' || text[i] == '-')
-        ++i;
-    while (text[i] == '0')
-        ++i;
+    const auto exponent = p;
+    ++p;
+    if (*p == '+' || *p == '-')
+        ++p;
+    while (*p == '0')
+        ++p;
     int significant = 0;
-    while (juce::CharacterFunctions::isDigit (text[i + significant]))
+    for (; p.isDigit(); ++p)
         ++significant;
-    return significant > safeExponentDigits ? exponentAt : -1;
+    return significant > safeExponentDigits ? std::optional (exponent) : std::nullopt;
 }
 } // namespace
 
@@ -41,13 +41,13 @@ double FileNumber::toDouble (const juce::var& value)
         return (double) value;
 
     const auto text = value.toString();
-    const int exponentAt = overlongExponentAt (text);
-    if (exponentAt < 0)
+    const auto exponent = overlongExponent (text);
+    if (! exponent)
         return (double) value;
 
     // The mantissa as the framework reads it, then the exponent's sign decides.
-    const double mantissa = text.substring (0, exponentAt).getDoubleValue();
-    if (mantissa == 0.0 || text[exponentAt + 1] == '-')
+    const double mantissa = juce::String (text.getCharPointer(), *exponent).getDoubleValue();
+    if (mantissa == 0.0 || (*exponent)[1] == '-')
         return std::copysign (0.0, mantissa);
     return std::copysign (std::numeric_limits<double>::infinity(), mantissa);
 }

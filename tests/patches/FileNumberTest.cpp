@@ -28,6 +28,7 @@ TEST (FileNumber, ReadsAsTheFrameworkDoesAndAnExponentTooLongForItAsItsLimit)
         { "0e99999999999", 0.0 },
         { "abc e99999999999", 0.0 },          // no number: the exponent is never read
         { "1.5x e99999999999", 1.5 },
+        { juce::String::repeatedString ("1", 50000) + "e99999999999", infinity },
         { 0.25, 0.25 },
         { 3, 3.0 },
     };
