@@ -1,6 +1,7 @@
 #include "tests/standalone/SettingsDialogueRig.h"
 
 #include "gui/toolkit/DefaultLookAndFeel.h"
+#include "tests/gui/harness/OpenMenus.h"
 #include "tests/gui/harness/Pump.h"
 
 #include <gtest/gtest.h>
@@ -76,16 +77,6 @@ void SettingsDialogueRig::pressKey (const juce::KeyPress& key, juce::Component& 
     Pump::forMilliseconds (20);
 }
 
-std::vector<juce::Component*> SettingsDialogueRig::otherDesktopWindows (const juce::Component& except)
-{
-    std::vector<juce::Component*> found;
-    auto& desktop = juce::Desktop::getInstance();
-    for (int i = 0; i < desktop.getNumComponents(); ++i)
-        if (auto* c = desktop.getComponent (i); c != &except && c->isVisible())
-            found.push_back (c);
-    return found;
-}
-
 void SettingsDialogueRig::scrollIntoView (juce::Component& target)
 {
     auto* viewport = target.findParentComponentOfClass<juce::Viewport>();
@@ -120,7 +111,7 @@ void SettingsDialogueRig::choose (juce::ComboBox& target, const juce::String& it
     const auto menus = [&]
     {
         std::vector<juce::Component*> found;
-        for (auto* c : otherDesktopWindows (stage.getWindow()))
+        for (auto* c : OpenMenus::windowsBesides (stage.getWindow()))
             if (c != dialogueWindow)
                 found.push_back (c);
         return found;

@@ -37,9 +37,6 @@ public:
     void scrollIntoView (juce::Component& target);
     void pressKey (const juce::KeyPress& key, juce::Component& inWindowOf);
 
-    /** The framework's windows now on the desktop that are not the main window. */
-    static std::vector<juce::Component*> otherDesktopWindows (const juce::Component& except);
-
     ScriptedMidiInputs midiInputs;
     const ScopedMidiInputPorts midiInputsInUse { midiInputs };
     StandaloneStage stage;

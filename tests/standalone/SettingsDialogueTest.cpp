@@ -3,6 +3,7 @@
 #include "engine/parameters/StateNodes.h"
 #include "gui/editor/WebPages.h"
 #include "gui/toolkit/UPB_StyleSheet.h"
+#include "tests/gui/harness/OpenMenus.h"
 #include "tests/gui/harness/Pump.h"
 #include "tests/standalone/SettingsDialogueRig.h"
 
@@ -254,7 +255,7 @@ TEST (SettingsDialogue, OpeningAgainReplacesTheFirstWindowAndEscapeOnlyHidesIt)
     ASSERT_NE (second, nullptr);
     EXPECT_TRUE (second->isVisible());
     int dialogueWindows = 0;
-    for (auto* window : SettingsDialogueRig::otherDesktopWindows (rig.stage.getWindow()))
+    for (auto* window : OpenMenus::windowsBesides (rig.stage.getWindow()))
         dialogueWindows += dynamic_cast<juce::DialogWindow*> (window) != nullptr ? 1 : 0;
     EXPECT_EQ (dialogueWindows, 1);
 }
