@@ -1,7 +1,7 @@
 #include "patches/KVJuce_UniversalPatchManager.h"
 
 #include "engine/parameters/MacroManager.h"
-#include "patches/FileNumber.h"
+#include "engine/parameters/NumberText.h"
 #include "patches/KVJuce_UPB_StateTrees.h"
 #include "patches/KV_PatchFileName.h"
 #include "patches/PatchFile.h"
@@ -117,7 +117,7 @@ void KVJuce_UniversalPatchManager::restoreParameters (juce::ValueTree parameterD
 
     for (const auto& entry : parameterData)
         if (auto* parameter = parameters.getParameter (entry[Constants::StateNodes::ParameterID].toString()))
-            applyNormalisedValue (*parameter, (float) FileNumber::toDouble (entry[Constants::StateNodes::ParameterValue]));
+            applyNormalisedValue (*parameter, (float) NumberText::toDouble (entry[Constants::StateNodes::ParameterValue]));
 }
 
 void KVJuce_UniversalPatchManager::loadPatch (juce::String fullPath)
@@ -270,7 +270,7 @@ juce::ValueTree KVJuce_UniversalPatchManager::getNormalisedValueTreeState()
     {
         if (auto* parameter = parameters.getParameter (entry[Constants::StateNodes::ParameterID].toString()))
         {
-            const auto value = (float) FileNumber::toDouble (entry[Constants::StateNodes::ParameterValue]);
+            const auto value = (float) NumberText::toDouble (entry[Constants::StateNodes::ParameterValue]);
             entry.setProperty (Constants::StateNodes::ParameterValue, (double) parameter->convertTo0to1 (value), nullptr);
         }
     }

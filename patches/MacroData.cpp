@@ -1,6 +1,6 @@
 #include "patches/MacroData.h"
 
-#include "patches/FileNumber.h"
+#include "engine/parameters/NumberText.h"
 #include "patches/PatchIdentifiers.h"
 
 namespace ids = Constants::PatchIdentifiers;
@@ -46,7 +46,7 @@ juce::String MacroData::getParameterID (const juce::ValueTree& mapping)
 
 float MacroData::getAmount (const juce::ValueTree& mapping)
 {
-    return (float) FileNumber::toDouble (mapping[Constants::StateNodes::MacroAmount]);
+    return (float) NumberText::toDouble (mapping[Constants::StateNodes::MacroAmount]);
 }
 
 juce::ValueTree MacroData::copyForRestore (const juce::ValueTree& macroData,

@@ -3,8 +3,8 @@
 #include <optional>
 
 #include "engine/parameters/KV_ProcessorParameterBase.h"
+#include "engine/parameters/NumberText.h"
 #include "engine/parameters/ParameterIDs.h"
-#include "patches/FileNumber.h"
 #include "patches/PatchIdentifiers.h"
 #include "patches/legacy/LegacyConverter.h"
 #include "processor/Paths.h"
@@ -115,7 +115,7 @@ void Morvex_PatchManager::restoreParameters (juce::ValueTree parameterData)
     for (const auto& entry : parameterData)
         if (auto* parameter = parameters.getParameter (entry[Constants::StateNodes::ParameterID].toString()))
             if (patchFollowsParameter (*parameter))
-                applyNormalisedValue (*parameter, (float) FileNumber::toDouble (entry[Constants::StateNodes::ParameterValue]));
+                applyNormalisedValue (*parameter, (float) NumberText::toDouble (entry[Constants::StateNodes::ParameterValue]));
 }
 
 void Morvex_PatchManager::resetNewerParameters()

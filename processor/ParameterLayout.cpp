@@ -7,6 +7,7 @@
 #include "engine/parameters/KV_ProcessorParameterGroup.h"
 #include "engine/parameters/KV_ProcessorParameterInt.h"
 #include "engine/parameters/ModulatorParameters.h"
+#include "engine/parameters/NumberText.h"
 #include "engine/parameters/ParameterIDs.h"
 #include "engine/parameters/ScalingFunctions.h"
 #include "engine/parameters/XModProcessorParameterGenerator.h"
@@ -307,7 +308,7 @@ juce::AudioProcessorValueTreeState::ParameterLayout Morvex3AudioProcessor::creat
     }
     {
         auto preDelayText = [] (float seconds, int) { return ParameterTexts::preDelay (seconds); };
-        auto plainNumber = [] (const juce::String& text) { return (float)text.getDoubleValue(); };
+        auto plainNumber = [] (const juce::String& text) { return (float)NumberText::toDouble (text); };
 
         GroupContent reverb;
         reverb.add (boolean (IDs::ReverbState, "Reverb State", true))

@@ -1,5 +1,6 @@
 #include "processor/ParameterTexts.h"
 
+#include "engine/parameters/NumberText.h"
 #include "engine/parameters/ParameterText.h"
 #include "engine/parameters/TimebaseNotches.h"
 
@@ -88,7 +89,7 @@ float beatsFromTimeText (const juce::String& text, const vaxo::TimeUnit& timeUni
         parsed = std::sscanf (text.toRawUTF8(), "%lf", &seconds) == 1 && seconds >= 0.0;
 
     if (! parsed)
-        return (float)text.getDoubleValue();
+        return (float)NumberText::toDouble(text);
     return juce::jlimit (lowest, highest, (float)(seconds * timeUnit.get_tempo() / 60.0));
 }
 

@@ -1,10 +1,10 @@
 #include "processor/PluginProcessor.h"
 
 #include "engine/parameters/KV_MacroProcessorParameter.h"
+#include "engine/parameters/NumberText.h"
 #include "engine/parameters/ParameterIDs.h"
 #include "engine/parameters/ParameterLocking.h"
 #include "engine/parameters/StateNodes.h"
-#include "patches/FileNumber.h"
 #include "processor/BusLayouts.h"
 #include "processor/EditorFactory.h"
 #include "processor/HostState.h"
@@ -150,7 +150,7 @@ void Morvex3AudioProcessor::valueTreeRedirected (juce::ValueTree& tree)
 
 void Morvex3AudioProcessor::applyTempoSetting()
 {
-    const double tempo = FileNumber::toDouble (processorData[Constants::StateNodes::GlobalTempo]);
+    const double tempo = NumberText::toDouble (processorData[Constants::StateNodes::GlobalTempo]);
     // 0 means no tempo; a damaged state may hold worse.
     if (std::isfinite (tempo) && tempo > 0.0)
         requestTempo ((float) tempo);

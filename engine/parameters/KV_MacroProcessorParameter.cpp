@@ -1,6 +1,7 @@
 #include "engine/parameters/KV_MacroProcessorParameter.h"
 
 #include "engine/parameters/KV_ProcessorParameterFloat.h"
+#include "engine/parameters/NumberText.h"
 #include "engine/parameters/StateNodes.h"
 
 namespace
@@ -11,7 +12,9 @@ const juce::Identifier nameProperty{ "name" };
 KV_MacroProcessorParameter::KV_MacroProcessorParameter (const juce::String& id, const juce::String& name,
                                                         juce::NormalisableRange<float> range, float defaultValue,
                                                         juce::UndoManager* undo)
-    : juce::AudioParameterFloat (juce::ParameterID{ id, 1 }, name, std::move (range), defaultValue)
+    : juce::AudioParameterFloat (juce::ParameterID{ id, 1 }, name, std::move (range), defaultValue,
+                                 juce::AudioParameterFloatAttributes().withValueFromStringFunction (
+                                     [] (const juce::String& text) { return (float) NumberText::toDouble (text); }))
     , undoManager (undo)
     , mappingTree (juce::Identifier{ id })
 {

@@ -1,6 +1,7 @@
 #include "engine/parameters/KV_ProcessorParameterFloat.h"
 
 #include "engine/parameters/FixedText.h"
+#include "engine/parameters/NumberText.h"
 #include "engine/parameters/ParameterText.h"
 
 #include <cmath>
@@ -32,7 +33,7 @@ KV_ProcessorParameterFloat::KV_ProcessorParameterFloat (const juce::String& id, 
                                                                               maximumLength);
                                          })),
       parseFunction (parse ? std::move (parse)
-                           : ParseFunction ([] (const juce::String& t) { return (float) t.getDoubleValue(); }))
+                           : ParseFunction ([] (const juce::String& t) { return (float) NumberText::toDouble (t); }))
 {
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/parameters/NumberText.h"
+
 #include <juce_core/juce_core.h>
 
 #include <cmath>
@@ -17,10 +19,10 @@ int leadingInteger (const juce::String& text);
     digit, so a small value does not read as zero (0.0001 stays whole). */
 juce::String cutNumber (const juce::String& text, int maximumLength);
 
-/** True when the framework's number reader finds a non-finite number ("inf",
-    "-INF", "nan"): such a text names no value. */
+/** True when the text reads as a non-finite number ("inf", "-INF", "nan", an exponent
+    beyond any double): such a text names no value. */
 inline bool readsAsNonFinite (const juce::String& text)
 {
-    return ! std::isfinite (text.getDoubleValue());
+    return ! std::isfinite (NumberText::toDouble (text));
 }
 } // namespace ParameterText

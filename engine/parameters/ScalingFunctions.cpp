@@ -1,6 +1,7 @@
 #include "engine/parameters/ScalingFunctions.h"
 
 #include "engine/parameters/FixedText.h"
+#include "engine/parameters/NumberText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -151,6 +152,6 @@ juce::String ScalingFunctions::decibelStringFromValue (float gain, int)
 
 float ScalingFunctions::valueFromDecibelString (const juce::String& text)
 {
-    const double decibels = text.removeCharacters ("dB").getDoubleValue();
+    const double decibels = NumberText::toDouble (text.removeCharacters ("dB"));
     return (float) std::exp (decibels * 0.11512925464970229);
 }

@@ -1,5 +1,6 @@
 #include "engine/parameters/XModProcessorParameterGenerator.h"
 
+#include "engine/parameters/NumberText.h"
 #include "engine/parameters/ParameterIDs.h"
 #include "engine/parameters/ParameterText.h"
 #include "engine/parameters/ScalingFunctions.h"
@@ -102,7 +103,7 @@ float XModProcessorParameterGenerator::ParameterBase::getXModTimebaseParamValue 
     }
 
     if (! parsed)
-        return (float) text.getDoubleValue();
+        return (float) NumberText::toDouble (text);
 
     return (float) std::clamp (seconds * timeUnit.get_tempo() / 60.0, shortestBeats, longestBeats);
 }

@@ -2,6 +2,7 @@
 
 #include "engine/parameters/KV_MacroProcessorParameter.h"
 #include "engine/parameters/ModulatorParameters.h"
+#include "engine/parameters/NumberText.h"
 #include "engine/parameters/StateNodes.h"
 #include "patches/PatchIdentifiers.h"
 #include "processor/PluginProcessor.h"
@@ -247,7 +248,7 @@ void Morvex_Parameter_Display::commitMacroAmount(const juce::String& typed)
     if (parameter == nullptr)
         return;
     const auto id = parameter->getParameterID();
-    const auto v = typed.getDoubleValue();
+    const auto v = NumberText::toDouble(typed);
     const auto range = parameter->getNormalisableRange();
     const auto amount = range.start < 0.0f
                             ? static_cast<float>(v / static_cast<double>(range.end - range.start))

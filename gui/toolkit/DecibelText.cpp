@@ -1,5 +1,7 @@
 #include "gui/toolkit/DecibelText.h"
 
+#include "engine/parameters/NumberText.h"
+
 #include <cmath>
 
 namespace DecibelText
@@ -14,7 +16,7 @@ juce::String fromGain(double gain)
 
 double toGain(const juce::String& text)
 {
-    const auto number = text.removeCharacters("dB").trim().getDoubleValue();
+    const auto number = NumberText::toDouble(text.removeCharacters("dB").trim());
     return std::exp(number * 0.11512925464970229);
 }
 } // namespace DecibelText

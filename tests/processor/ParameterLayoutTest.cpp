@@ -213,6 +213,22 @@ TEST_F (ParameterLayout, ChoiceAndSwitchTexts)
         EXPECT_EQ (textAt (id, value), text) << id << " " << value;
 }
 
+TEST_F (ParameterLayout, ATypedExponentTooLongForTheFrameworksParserReadsAsAnyExponentBeyondADouble)
+{
+    // The framework's parser counts exponent digits in an int: these wrap to INT_MIN and to 1.
+    const std::pair<const char*, const char*> texts[] {
+        { "1e2147483648", "1e400" },
+        { "1e4294967297", "1e400" },
+        { "-2.5e4294967297", "-2.5e400" },
+        { "3e-4294967297", "3e-400" },
+        { "7e2147483648 dB", "7e400 dB" },
+    };
+    for (auto* p : hostOrder())
+        for (const auto& [overlong, beyondDouble] : texts)
+            EXPECT_EQ (p->getValueForText (overlong), p->getValueForText (beyondDouble))
+                << p->getParameterID() << " \"" << overlong << "\"";
+}
+
 TEST_F (ParameterLayout, DelayTimeTextsSnapToNotchesInBeatsAndRoundInSeconds)
 {
     for (auto [beats, text] : { std::pair{ 0.875f, "1 Beats" },

@@ -141,6 +141,31 @@ TEST(ParameterReadOut, WithAMacroAmountShowingATypedNumberSetsTheAmount)
     }
 }
 
+// The framework's parser counts exponent digits in an int; these wrap to INT_MIN and to 1.
+TEST(ParameterReadOut, ATypedExponentTooLongForTheFrameworksParserReadsAsAnyExponentBeyondADouble)
+{
+    ReadOutRig rig;
+    rig.editor();
+
+    rig.show("VCFFreq", 1000.0f);
+    const auto before = rig.parameter("VCFFreq").getValue();
+    for (const auto* typed : { "2e400", "2e2147483648", "2e4294967297" })
+    {
+        rig.typeValue(typed);
+        EXPECT_EQ(rig.parameter("VCFFreq").getValue(), before) << typed << " names no value";
+    }
+
+    rig.map(1, "ReverbModDepth", 0.05);
+    for (const auto& [overlong, beyondDouble] : { std::pair { "1e2147483648", "1e400" }, std::pair { "-1e4294967297", "-1e400" } })
+    {
+        rig.typeValue(beyondDouble);
+        const auto expected = rig.macro(1).getMappingAmount("ReverbModDepth");
+        rig.typeValue("0");
+        rig.typeValue(overlong);
+        EXPECT_EQ(rig.macro(1).getMappingAmount("ReverbModDepth"), expected) << overlong;
+    }
+}
+
 // A change from elsewhere while a macro amount shows replaced the text but kept the flag, so a
 // value typed then went to the macro and the parameter never changed.
 TEST(ParameterReadOut, AParameterShownAfterAMacroAmountTakesTheNextTypedValue)

@@ -1,4 +1,4 @@
-#include "patches/FileNumber.h"
+#include "engine/parameters/NumberText.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@ struct NumberCase
     double read;
 };
 
-TEST (FileNumber, ReadsAsTheFrameworkDoesAndAnExponentTooLongForItAsItsLimit)
+TEST (NumberText, ReadsAsTheFrameworkDoesAndAnExponentTooLongForItAsItsLimit)
 {
     const NumberCase cases[] {
         { "0.5", 0.5 },
@@ -33,6 +33,10 @@ TEST (FileNumber, ReadsAsTheFrameworkDoesAndAnExponentTooLongForItAsItsLimit)
         { 3, 3.0 },
     };
     for (const auto& c : cases)
-        EXPECT_EQ (FileNumber::toDouble (c.stored), c.read) << c.stored.toString();
+    {
+        EXPECT_EQ (NumberText::toDouble (c.stored), c.read) << c.stored.toString();
+        if (c.stored.isString())
+            EXPECT_EQ (NumberText::toDouble (c.stored.toString()), c.read) << c.stored.toString();
+    }
 }
 } // namespace

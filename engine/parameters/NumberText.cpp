@@ -1,4 +1,4 @@
-#include "patches/FileNumber.h"
+#include "engine/parameters/NumberText.h"
 
 #include <cmath>
 #include <limits>
@@ -35,19 +35,20 @@ std::optional<juce::String::CharPointerType> overlongExponent (const juce::Strin
 }
 } // namespace
 
-double FileNumber::toDouble (const juce::var& value)
+double NumberText::toDouble (const juce::String& text)
 {
-    if (! value.isString())
-        return (double) value;
-
-    const auto text = value.toString();
     const auto exponent = overlongExponent (text);
     if (! exponent)
-        return (double) value;
+        return text.getDoubleValue();
 
     // The mantissa as the framework reads it, then the exponent's sign decides.
     const double mantissa = juce::String (text.getCharPointer(), *exponent).getDoubleValue();
     if (mantissa == 0.0 || (*exponent)[1] == '-')
         return std::copysign (0.0, mantissa);
     return std::copysign (std::numeric_limits<double>::infinity(), mantissa);
+}
+
+double NumberText::toDouble (const juce::var& value)
+{
+    return value.isString() ? toDouble (value.toString()) : (double) value;
 }
