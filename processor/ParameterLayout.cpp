@@ -7,7 +7,6 @@
 #include "engine/parameters/KV_ProcessorParameterGroup.h"
 #include "engine/parameters/KV_ProcessorParameterInt.h"
 #include "engine/parameters/ModulatorParameters.h"
-#include "engine/parameters/NumberText.h"
 #include "engine/parameters/ParameterIDs.h"
 #include "engine/parameters/ScalingFunctions.h"
 #include "engine/parameters/XModProcessorParameterGenerator.h"
@@ -308,14 +307,13 @@ juce::AudioProcessorValueTreeState::ParameterLayout Morvex3AudioProcessor::creat
     }
     {
         auto preDelayText = [] (float seconds, int) { return ParameterTexts::preDelay (seconds); };
-        auto plainNumber = [] (const juce::String& text) { return (float)NumberText::toDouble (text); };
 
         GroupContent reverb;
         reverb.add (boolean (IDs::ReverbState, "Reverb State", true))
             .add (std::make_unique<KV_ProcessorParameterFloat> (IDs::ReverbSize, "Reverb Size", linear (0.0f, 2.0f),
                                                                 1.0f, noLabel, nullptr, nullptr))
             .add (std::make_unique<KV_ProcessorParameterFloat> (
-                IDs::ReverbPredelay, "Reverb Pre Delay", linear (0.0f, 1.0f), 0.1f, noLabel, preDelayText, plainNumber))
+                IDs::ReverbPredelay, "Reverb Pre Delay", linear (0.0f, 1.0f), 0.1f, noLabel, preDelayText))
             .add (xmodFloat (IDs::ReverbDamping, "Reverb Damping", linear (-1.0f, 1.0f), 0.0f))
             .add (xmodNormalised (IDs::ReverbDecay, "Reverb Decay", 0.4f))
             .add (xmodFloat (IDs::ReverbModFreq, "Reverb Mod Freq", linear (0.05f, 5.0f), 1.0f))
