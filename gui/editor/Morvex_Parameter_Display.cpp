@@ -238,8 +238,14 @@ void Morvex_Parameter_Display::commitTypedValue()
         commitMacroAmount(typed);
         return;
     }
-    if (auto* parameter = currentParameter.load())
-        parameter->setValueNotifyingHost(parameter->getValueForText(typed));
+    auto* parameter = currentParameter.load();
+    if (parameter == nullptr)
+        return;
+    parameter->setValueNotifyingHost(parameter->getValueForText(typed));
+    // A number the parameter refuses ("1e400") changes nothing, so no listener hears of it:
+    // the box shows the present value again, as it does for a text that is no number.
+    currentValue.store(static_cast<double>(parameter->convertFrom0to1(parameter->getValue())));
+    handleAsyncUpdate();
 }
 
 void Morvex_Parameter_Display::commitMacroAmount(const juce::String& typed)

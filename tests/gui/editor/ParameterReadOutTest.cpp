@@ -153,6 +153,8 @@ TEST(ParameterReadOut, ATypedExponentTooLongForTheFrameworksParserReadsAsAnyExpo
     {
         rig.typeValue(typed);
         EXPECT_EQ(rig.parameter("VCFFreq").getValue(), before) << typed << " names no value";
+        EXPECT_EQ(rig.value(), Morvex_Parameter_Display::withUnit(rig.parameter("VCFFreq").getText(before, 5), "Hz"))
+            << typed << ": the current value shown again";
     }
 
     rig.map(1, "ReverbModDepth", 0.05);
