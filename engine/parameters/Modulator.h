@@ -71,6 +71,8 @@ public:
     void bindNoteState (ModulatorNoteState& shared) noexcept;
 
     bool isActive() const noexcept { return note->active; }
+    /** Where the note state lives now: the modulator's own, or the row bindNoteState gave it. */
+    const ModulatorNoteState& getNoteState() const noexcept { return *note; }
     /** Asks the cache for what a pass over many modulators reads first, ahead of the pass. */
     void prefetchNoteState() const noexcept { __builtin_prefetch (&note); }
     bool isStarted() const noexcept { return note->started; }

@@ -13,6 +13,8 @@ XModParameter::XModParameter (vaxo::TimeUnit& tempoService, int rangeNumerator, 
       lfo (*this, tempoService),
       envelope (*this, tempoService)
 {
+    lfoNote = &lfo.getNoteState();
+    envelopeNote = &envelope.getNoteState();
     modulated = true;
     jassert (type == XModParameterType::additive || type == XModParameterType::exponential
              || type == XModParameterType::multiplicative);
@@ -68,6 +70,14 @@ void XModParameter::setSampleRate (float rate)
     rampLength = (int) std::floor (rate * rampTime);
 }
 
+void XModParameter::bindNoteStates (ModulatorNoteState& lfoState, ModulatorNoteState& envelopeState) noexcept
+{
+    lfo.bindNoteState (lfoState);
+    envelope.bindNoteState (envelopeState);
+    lfoNote = &lfoState;
+    envelopeNote = &envelopeState;
+}
+
 void XModParameter::setModulatorQueues (ParameterChangeQueue& first, ParameterChangeQueue& second) noexcept
 {
     lfo.setQueues (first, second);
@@ -84,9 +94,12 @@ void XModParameter::collectSubParameters()
 
 void XModParameter::tick (float numSamples)
 {
+    // A silent modulator does not advance.
     const float k = (float) rateMultiplier * numSamples;
-    envelope.tick (k);
-    lfo.tick (k);
+    if (envelopeNote->active)
+        envelope.tick (k);
+    if (lfoNote->active)
+        lfo.tick (k);
     updateFinalValue();
 
     if (takePending (needsApply) && setter)
@@ -97,11 +110,12 @@ void XModParameter::updateFinalValue()
 {
     // A change whose flag the audio thread has not taken yet also counts, so a host change
     // racing with the end of a ramp is never left behind.
-    const bool modulating = (lfo.isStarted() && lfo.isActive()) || (envelope.isStarted() && envelope.isActive());
+    const bool modulating = (lfoNote->started && lfoNote->active) || (envelopeNote->started && envelopeNote->active);
     if (! (updateNeeded.load() || changed.load() || modulating))
         return;
 
-    const float m = lfo.getValue() + envelope.getValue();
+    // A silent modulator's term is 0.
+    const float m = (lfoNote->active ? lfo.getValue() : 0.0f) + (envelopeNote->active ? envelope.getValue() : 0.0f);
 
     const float b = Parameter::getValue(); // one ramp step
     if (remainingSteps <= 0)
@@ -120,7 +134,7 @@ void XModParameter::killRamp()
     // At rest on its target with both modulators silent, the final value already holds:
     // recomputing it would only call the setter again with the same value.
     const bool atRest = remainingSteps <= 0 && ! changed.load() && ! updateNeeded.load() && target.load() == lastTarget
-                     && finalValue == lastTarget && ! lfo.isActive() && ! envelope.isActive();
+                     && finalValue == lastTarget && ! lfoNote->active && ! envelopeNote->active;
     Parameter::killRamp();
     if (atRest)
         return;

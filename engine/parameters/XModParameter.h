@@ -62,6 +62,8 @@ public:
     void collectSubParameters();
     const std::vector<Parameter*>& getSubParameters() const noexcept { return subParameters; }
 
+    /** Moves both modulators' note states into the stage's row (Modulator::bindNoteState). */
+    void bindNoteStates (ModulatorNoteState& lfoState, ModulatorNoteState& envelopeState) noexcept;
     XLfo& getLfo() noexcept { return lfo; }
     XAdsr& getEnvelope() noexcept { return envelope; }
     float getModulationRange() const noexcept { return modulationRange; }
@@ -80,6 +82,10 @@ private:
     std::atomic<bool> updateNeeded { true };
     float modulationRange;
     int rateMultiplier = 1;
+    // The modulators' note states, read here so that a tick leaves a silent modulator's
+    // object (lines away, and cold) untouched.
+    const ModulatorNoteState* lfoNote;
+    const ModulatorNoteState* envelopeNote;
     XLfo lfo;
     XAdsr envelope;
     std::vector<Parameter*> subParameters;

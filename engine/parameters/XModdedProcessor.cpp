@@ -42,8 +42,7 @@ bool XModdedProcessor::initialiseXModParameter (XModParameter& follower, std::fu
     followers.insert (followers.end(), subParameters.begin(), subParameters.end());
     xmodParameters.push_back (&follower);
     auto& states = noteStates.emplace_back();
-    follower.getLfo().bindNoteState (states.lfo);
-    follower.getEnvelope().bindNoteState (states.envelope);
+    follower.bindNoteStates (states.lfo, states.envelope);
     macroRegistry.addParameter (&follower);
     return true;
 }
