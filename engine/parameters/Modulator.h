@@ -66,9 +66,6 @@ public:
     void setQueues (ParameterChangeQueue& first, ParameterChangeQueue& second) noexcept;
 
     const std::vector<Parameter*>& getSubParameters() const noexcept { return subParameters; }
-    /** From now on the note state lives in `shared`, which takes it over as it is: the stage's
-        row of all its modulators' states. */
-    void bindNoteState (ModulatorNoteState& shared) noexcept;
 
     bool isActive() const noexcept { return note->active; }
     /** Where the note state lives now: the modulator's own, or the row bindNoteState gave it. */
@@ -114,6 +111,12 @@ protected:
     ParameterChangeQueue* secondQueue = nullptr;
 
 private:
+    // Only through the owner, which keeps its own pointer to the state in step.
+    friend class XModParameter;
+    /** From now on the note state lives in `shared`, which takes it over as it is: the stage's
+        row of all its modulators' states. */
+    void bindNoteState (ModulatorNoteState& shared) noexcept;
+
     ModulatorNoteState ownNoteState;
     // At the end, beside the state a note changes in the modulator itself.
     ModulatorNoteState* note = &ownNoteState;
