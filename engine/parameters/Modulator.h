@@ -72,7 +72,6 @@ public:
     const ModulatorNoteState& getNoteState() const noexcept { return *note; }
     /** Asks the cache for what a pass over many modulators reads first, ahead of the pass. */
     void prefetchNoteState() const noexcept { __builtin_prefetch (&note); }
-    bool isStarted() const noexcept { return note->started; }
     float getDepth() const noexcept { return depth; }
 
 protected:
